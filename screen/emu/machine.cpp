@@ -1,0 +1,147 @@
+#include "screen/emu/machine.hpp"
+
+#include <algorithm>
+
+#include "common/error.hpp"
+
+namespace popwin::emu {
+
+namespace {
+
+constexpr std::uint16_t kBlankCell = 0x0720;
+
+Machine builtInMachine;
+Machine* activeMachine = nullptr;
+
+}  // namespace
+
+Machine::Machine(std::uint8_t mode) : mode_(kMode80Color) {
+  memory_.fill(kGuardByte);
+  SetMode(mode);
+}
+
+void Machine::SetMode(std::uint8_t mode) {
+  if (mode != kMode40Color && mode != kMode80Color && mode != kMode80Mono) {
+    RunError(ErrorCode::IllegalFunctionCall);
+  }
+  mode_ = mode;
+  // A mode set clears the screen to blanks, as the BIOS does.
+  for (int row = 0; row < Rows(); ++row) {
+    for (int col = 0; col < Columns(); ++col) SetCellAt(row, col, kBlankCell);
+  }
+}
+
+std::uint16_t Machine::Segment() const {
+  return mode_ == kMode80Mono ? kMonoSegment : kColorSegment;
+}
+
+std::uint16_t Machine::StatusPort() const {
+  return mode_ == kMode80Mono ? kMonoStatusPort : kColorStatusPort;
+}
+
+std::size_t Machine::ScreenBytes() const {
+  return static_cast<std::size_t>(Rows()) * static_cast<std::size_t>(Columns()) * 2;
+}
+
+bool Machine::OnScreen(std::uint16_t segment, std::uint16_t offset) const {
+  return segment == Segment() && offset < ScreenBytes();
+}
+
+std::uint8_t Machine::ReadByte(std::uint16_t segment, std::uint16_t offset) const {
+  return OnScreen(segment, offset) ? memory_[kGuardBytes + offset] : 0;
+}
+
+void Machine::WriteByte(std::uint16_t segment, std::uint16_t offset, std::uint8_t value) {
+  if (OnScreen(segment, offset)) memory_[kGuardBytes + offset] = value;
+}
+
+std::span<const std::uint8_t> Machine::Screen() const {
+  return std::span<const std::uint8_t>(memory_).subspan(kGuardBytes, ScreenBytes());
+}
+
+std::uint16_t Machine::CellAt(int row, int col) const {
+  const auto offset = static_cast<std::size_t>((row * Columns() + col) * 2);
+  return Word(memory_[kGuardBytes + offset + 1], memory_[kGuardBytes + offset]);
+}
+
+void Machine::SetCellAt(int row, int col, std::uint16_t cell) {
+  const auto offset = static_cast<std::size_t>((row * Columns() + col) * 2);
+  memory_[kGuardBytes + offset] = Low(cell);
+  memory_[kGuardBytes + offset + 1] = High(cell);
+}
+
+bool Machine::GuardsIntact() const {
+  const auto isGuard = [](std::uint8_t b) { return b == kGuardByte; };
+  const auto* front = memory_.data();
+  const auto* back = memory_.data() + kGuardBytes + kMaxScreenBytes;
+  return std::all_of(front, front + kGuardBytes, isGuard) &&
+         std::all_of(back, back + kGuardBytes, isGuard);
+}
+
+std::uint8_t Machine::ReadPort(std::uint16_t port) {
+  ++portReads_;
+  if (port != StatusPort()) return 0xFF;
+  if (statusSource_ != nullptr) return statusSource_(statusSourceContext_, port);
+  // Without pacing the port alternates, so each half of the retrace wait
+  // ends on its first read.
+  unpacedRetrace_ = !unpacedRetrace_;
+  return unpacedRetrace_ ? 0 : kRetraceBit;
+}
+
+void Machine::Int10(Registers& registers) {
+  if (biosObserver_ != nullptr) biosObserver_(biosObserverContext_, registers);
+  switch (High(registers.ax)) {
+    case kBiosGetMode:
+      registers.ax = Word(static_cast<std::uint8_t>(Columns()), mode_);
+      registers.bx = Word(0, Low(registers.bx));  // active page 0
+      break;
+    case kBiosScrollUp:
+      ScrollUp(registers);
+      break;
+    default:
+      break;
+  }
+}
+
+// Moves rows CH+lines..DH of columns CL..DL up by `lines` and blanks the rows
+// that come free in attribute BH; AL 0 or a count beyond the height blanks the
+// whole rectangle. The rectangle is clipped to the screen first, and an empty
+// or inverted one changes nothing.
+void Machine::ScrollUp(const Registers& registers) {
+  const int top = High(registers.cx);
+  const int left = Low(registers.cx);
+  const int bottom = std::min<int>(High(registers.dx), Rows() - 1);
+  const int right = std::min<int>(Low(registers.dx), Columns() - 1);
+  if (top > bottom || left > right) return;
+  const int height = bottom - top + 1;
+  int lines = Low(registers.ax);
+  if (lines == 0 || lines > height) lines = height;
+  const std::uint16_t blank = Word(High(registers.bx), 0x20);
+  for (int row = top; row <= bottom; ++row) {
+    const int source = row + lines;
+    for (int col = left; col <= right; ++col) {
+      SetCellAt(row, col, source <= bottom ? CellAt(source, col) : blank);
+    }
+  }
+}
+
+void Machine::SetBiosObserver(BiosObserver observer, void* context) {
+  biosObserver_ = observer;
+  biosObserverContext_ = context;
+}
+
+void Machine::SetStatusPortSource(StatusPortSource source, void* context) {
+  statusSource_ = source;
+  statusSourceContext_ = context;
+}
+
+Key Machine::ReadKey() {
+  if (keys_.next == nullptr) return Key::Of(Key::Kind::EndOfInput);
+  return keys_.next(keys_.context);
+}
+
+Machine& ActiveMachine() { return activeMachine != nullptr ? *activeMachine : builtInMachine; }
+
+void InstallMachine(Machine* machine) { activeMachine = machine; }
+
+}  // namespace popwin::emu

@@ -1,0 +1,108 @@
+// The emulated PC: video memory of the first display page, the video mode,
+// the CRT status port, the interrupt flag, the BIOS video services and the
+// keyboard. No I/O: a front-end reads the memory and feeds the keys.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <span>
+
+#include "screen/emu/keys.hpp"
+#include "screen/emu/registers.hpp"
+
+namespace popwin::emu {
+
+inline constexpr std::uint8_t kMode40Color = 1;
+inline constexpr std::uint8_t kMode80Color = 3;
+inline constexpr std::uint8_t kMode80Mono = 7;
+
+inline constexpr std::uint16_t kColorSegment = 0xB800;
+inline constexpr std::uint16_t kMonoSegment = 0xB000;
+inline constexpr std::uint16_t kColorStatusPort = 0x3DA;
+inline constexpr std::uint16_t kMonoStatusPort = 0x3BA;
+inline constexpr std::uint8_t kRetraceBit = 0x01;
+
+inline constexpr std::uint8_t kBiosGetMode = 0x0F;
+inline constexpr std::uint8_t kBiosScrollUp = 0x06;
+
+inline constexpr int kScreenRows = 25;
+inline constexpr int kMaxColumns = 80;
+inline constexpr std::size_t kMaxScreenBytes = std::size_t{kScreenRows} * kMaxColumns * 2;
+// Bytes on each side of the screen that nothing may ever write; a test build
+// checks them after every operation.
+inline constexpr std::size_t kGuardBytes = 256;
+inline constexpr std::uint8_t kGuardByte = 0xA5;
+
+// Observes each BIOS video call with the registers as passed in.
+using BiosObserver = void (*)(void* context, const Registers& registers);
+// Supplies the status port's value; without one the port has no pacing and
+// the retrace wait returns at once.
+using StatusPortSource = std::uint8_t (*)(void* context, std::uint16_t port);
+
+class Machine {
+ public:
+  explicit Machine(std::uint8_t mode = kMode80Color);
+
+  // Modes 1, 3 and 7; any other is refused with an illegal function call.
+  void SetMode(std::uint8_t mode);
+  [[nodiscard]] std::uint8_t Mode() const { return mode_; }
+  [[nodiscard]] int Columns() const { return mode_ == kMode40Color ? 40 : 80; }
+  [[nodiscard]] int Rows() const { return kScreenRows; }
+  [[nodiscard]] std::uint16_t Segment() const;
+  [[nodiscard]] std::uint16_t StatusPort() const;
+  [[nodiscard]] std::size_t ScreenBytes() const;
+
+  // Video memory of the adapter's segment. An offset whose cell is not on the
+  // visible screen, or another segment, is dropped: writes do nothing, reads
+  // give 0, and nothing outside the screen is touched.
+  [[nodiscard]] bool OnScreen(std::uint16_t segment, std::uint16_t offset) const;
+  [[nodiscard]] std::uint8_t ReadByte(std::uint16_t segment, std::uint16_t offset) const;
+  void WriteByte(std::uint16_t segment, std::uint16_t offset, std::uint8_t value);
+
+  // The visible screen, row by row, two bytes a cell: what a front-end shows.
+  [[nodiscard]] std::span<const std::uint8_t> Screen() const;
+  // The cell word at a 0-based row and column of the visible screen.
+  [[nodiscard]] std::uint16_t CellAt(int row, int col) const;
+  void SetCellAt(int row, int col, std::uint16_t cell);
+  [[nodiscard]] bool GuardsIntact() const;
+
+  // Only the active adapter's status port answers; others float high.
+  [[nodiscard]] std::uint8_t ReadPort(std::uint16_t port);
+  void DisableInterrupts() { interruptsEnabled_ = false; }
+  void EnableInterrupts() { interruptsEnabled_ = true; }
+  [[nodiscard]] bool InterruptsEnabled() const { return interruptsEnabled_; }
+
+  // Interrupt 0x10: get mode (AH 0x0F) and scroll up (AH 0x06); others are
+  // observed and otherwise ignored.
+  void Int10(Registers& registers);
+
+  void SetBiosObserver(BiosObserver observer, void* context);
+  void SetStatusPortSource(StatusPortSource source, void* context);
+  void SetKeySource(KeySource source) { keys_ = source; }
+  // The next key; EndOfInput when no source is installed.
+  [[nodiscard]] Key ReadKey();
+
+  [[nodiscard]] std::uint64_t PortReads() const { return portReads_; }
+
+ private:
+  void ScrollUp(const Registers& registers);
+
+  std::uint8_t mode_;
+  bool interruptsEnabled_ = true;
+  bool unpacedRetrace_ = false;
+  std::uint64_t portReads_ = 0;
+  BiosObserver biosObserver_ = nullptr;
+  void* biosObserverContext_ = nullptr;
+  StatusPortSource statusSource_ = nullptr;
+  void* statusSourceContext_ = nullptr;
+  KeySource keys_{};
+  std::array<std::uint8_t, kGuardBytes + kMaxScreenBytes + kGuardBytes> memory_{};
+};
+
+// The machine every primitive talks to. A test installs a fresh one; null
+// goes back to the built-in machine.
+[[nodiscard]] Machine& ActiveMachine();
+void InstallMachine(Machine* machine);
+
+}  // namespace popwin::emu

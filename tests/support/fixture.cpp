@@ -1,0 +1,46 @@
+#include "tests/support/fixture.hpp"
+
+#include "screen/console.hpp"
+#include "window/table.hpp"
+
+namespace popwin::testing {
+
+FreshScreen::FreshScreen() {
+  emu::InstallMachine(&machine_);
+  ResetConsole();
+}
+
+FreshScreen::~FreshScreen() {
+  EXPECT_TRUE(machine_.GuardsIntact()) << "a write landed outside the screen";
+  emu::InstallMachine(nullptr);
+}
+
+std::uint16_t FreshScreen::Cell(int row, int col) const {
+  return machine_.CellAt(row - 1, col - 1);
+}
+
+void FreshScreen::TypeKeys(std::vector<emu::Key> keys) {
+  keys_ = std::move(keys);
+  nextKey_ = 0;
+  machine_.SetKeySource(emu::KeySource{[](void* context) {
+                                         auto* self = static_cast<FreshScreen*>(context);
+                                         if (self->nextKey_ >= self->keys_.size())
+                                           return emu::Key::Of(emu::Key::Kind::EndOfInput);
+                                         return self->keys_[self->nextKey_++];
+                                       },
+                                       this});
+}
+
+void FreshScreen::PaintPattern() {
+  for (int row = 0; row < machine_.Rows(); ++row) {
+    for (int col = 0; col < machine_.Columns(); ++col) {
+      const auto code = static_cast<std::uint8_t>('A' + (row * 7 + col) % 26);
+      const auto attr = static_cast<std::uint8_t>((row * 31 + col * 3) & 0xFF);
+      machine_.SetCellAt(row, col, static_cast<std::uint16_t>((attr << 8) | code));
+    }
+  }
+}
+
+FreshWindows::FreshWindows() { ResetWindowTable(); }
+
+}  // namespace popwin::testing

@@ -1,0 +1,54 @@
+// Fixtures that give every test a fresh machine, console and window table,
+// with runtime errors thrown so a test can observe them.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "common/error.hpp"
+#include "screen/emu/machine.hpp"
+
+namespace popwin::testing {
+
+class FreshScreen : public ::testing::Test {
+ protected:
+  FreshScreen();
+  ~FreshScreen() override;
+
+  // The cell at a 1-based row and column.
+  [[nodiscard]] std::uint16_t Cell(int row, int col) const;
+  // Feeds these keys to the console, then EndOfInput.
+  void TypeKeys(std::vector<emu::Key> keys);
+  // Fills the screen with a recognisable pattern of characters and attributes.
+  void PaintPattern();
+
+  emu::Machine machine_;
+
+ private:
+  ScopedThrowingRunErrors throwing_;
+  std::vector<emu::Key> keys_;
+  std::size_t nextKey_ = 0;
+};
+
+class FreshWindows : public FreshScreen {
+ protected:
+  FreshWindows();
+};
+
+// Runs `call` and returns the runtime error it stopped with; fails the test
+// when it returns normally.
+template <class Call>
+RunErrorThrown ExpectRunError(Call&& call) {
+  try {
+    call();
+  } catch (const RunErrorThrown& error) {
+    return error;
+  }
+  ADD_FAILURE() << "expected a runtime error";
+  return RunErrorThrown{ErrorCode::IllegalFunctionCall, Place::Here()};
+}
+
+}  // namespace popwin::testing
