@@ -1,0 +1,72 @@
+#include "common/checked.hpp"
+#include "screen/text.hpp"
+#include "window/select.hpp"
+#include "window/window.hpp"
+
+namespace popwin {
+
+namespace {
+
+constexpr char kBlank = ' ';
+
+// The one place the attribute of window output is decided: the window's own,
+// or its background and blink bits with `colour` added as the foreground.
+std::int16_t OutputAttr(std::int16_t windowAttr, std::int16_t colour) {
+  if (colour == 0) return windowAttr;
+  return Add16(Mul16(16, Div16(windowAttr, 16)), colour);
+}
+
+// Whether a chunk of n characters runs past the last interior column.
+bool RunsPastLine(std::int16_t cursorCol, std::int16_t n, std::int16_t lineWidth) {
+  return Sub16(Add16(cursorCol, n), 1) > lineWidth;
+}
+
+}  // namespace
+
+void WordLength(std::int16_t& length, const Text& text) {
+  if (text.empty()) {
+    length = 0;
+    return;
+  }
+  const std::size_t end =
+      text.front() == kBlank ? text.find_first_not_of(kBlank) : text.find(kBlank);
+  length = end == Text::npos ? Length16(text) : Narrow16(static_cast<long long>(end));
+}
+
+void WindowPutText(std::int16_t& win, const std::int16_t& colour, const Text& text) {
+  SelectWindow(win);
+  // With no window open there is nowhere to write: output changes nothing.
+  if (windowCount == 0) return;
+  if (text.empty()) RunError(ErrorCode::IllegalFunctionCall);
+  if (text.front() == kBlank && text.size() == 1 && winCursorCol[win] == 1) return;
+  PutText(Add16(winRow[win], winCursorRow[win]), Add16(winCol[win], winCursorCol[win]), text,
+          OutputAttr(winAttr[win], colour));
+  winCursorCol[win] = Add16(winCursorCol[win], Length16(text));
+}
+
+void WindowPrint(std::int16_t& win, const std::int16_t& colour, const Text& text,
+                 const std::int16_t& stayOnLine) {
+  SelectWindow(win);
+  if (windowCount == 0) return;
+  const std::int16_t lineWidth = Sub16(winWidth[win], 2);
+  Text remaining = text;
+  while (!remaining.empty()) {
+    std::int16_t n = 0;
+    WordLength(n, remaining);
+    // A chunk longer than a whole line is cut where the current line ends;
+    // the rest stays at the front of the remaining text for the next turn.
+    if (RunsPastLine(winCursorCol[win], n, lineWidth) && n > lineWidth) {
+      const std::int16_t room = Add16(Sub16(lineWidth, winCursorCol[win]), 1);
+      if (room < 0) RunError(ErrorCode::IllegalFunctionCall);
+      n = room;
+    }
+    const Text chunk = remaining.substr(0, static_cast<std::size_t>(n));
+    remaining.remove_prefix(static_cast<std::size_t>(n));
+    if (RunsPastLine(winCursorCol[win], n, lineWidth)) WindowNewLine(win);
+    WindowPutText(win, colour, chunk);
+    if (winCursorCol[win] >= lineWidth) WindowNewLine(win);
+  }
+  if (stayOnLine == 0) WindowNewLine(win);
+}
+
+}  // namespace popwin

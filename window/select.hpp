@@ -1,0 +1,15 @@
+// The window selection rule shared by the output operations: a number below
+// 1 or above windowCount selects the top window, and the caller sees it.
+#pragma once
+
+#include <cstdint>
+
+#include "window/table.hpp"
+
+namespace popwin {
+
+inline void SelectWindow(std::int16_t& win) {
+  if (win < 1 || win > windowCount) win = windowCount;
+}
+
+}  // namespace popwin
