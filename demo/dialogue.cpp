@@ -1,0 +1,53 @@
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "demo/demo.hpp"
+#include "screen/console.hpp"
+#include "screen/text.hpp"
+
+namespace popwin::demo {
+
+namespace {
+
+constexpr Text kPrompt = "Enter a string to print to the windows [or END] : ";
+constexpr Text kEnd = "END";
+
+// Rows 23 and 24 of the 80-column screen, wiped black on black each cycle.
+constexpr std::array<char, 160> kInputRowsBlank = [] {
+  std::array<char, 160> blanks{};
+  blanks.fill(' ');
+  return blanks;
+}();
+
+}  // namespace
+
+void RunDemo() {
+  std::string inputLine;
+  std::string lastInputLine;
+  std::string upperLine;
+  // Room for the longest line up front, so the cycle allocates nothing.
+  inputLine.reserve(kMaxLineLength);
+  lastInputLine.reserve(kMaxLineLength);
+  upperLine.reserve(kMaxLineLength);
+
+  ConsoleClear();
+  PrepareWindows();
+  for (;;) {
+    PutText(23, 1, Text(kInputRowsBlank.data(), kInputRowsBlank.size()), 0);
+    inputLine.clear();
+    ConsoleLocate(22, 1);
+    ConsolePrint(kPrompt);
+    ConsoleNewLine();
+    // A keyboard never runs dry; a key source that does ends the run as
+    // "END" would, rather than waiting for keys that cannot come.
+    if (ConsoleReadLine(inputLine) == LineEnd::EndOfInput) return;
+    if (inputLine.empty()) inputLine = lastInputLine;
+    lastInputLine = inputLine;
+    UpperCase(inputLine, upperLine);
+    if (upperLine == kEnd) return;
+    ShowLine(inputLine);
+  }
+}
+
+}  // namespace popwin::demo

@@ -1,0 +1,56 @@
+#include "screen/term/run.hpp"
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "common/error.hpp"
+#include "screen/dump.hpp"
+#include "screen/emu/machine.hpp"
+#include "screen/term/headless.hpp"
+#include "screen/term/terminal.hpp"
+
+namespace popwin::term {
+
+namespace {
+
+std::FILE* headlessOutput = nullptr;
+
+void WriteFinalScreen(std::FILE* output) {
+  const std::string rows = DumpTextRows();
+  std::fwrite(rows.data(), 1, rows.size(), output);
+  std::fflush(output);
+}
+
+void RunErrorHeadless(ErrorCode code, const Place& at) {
+  if (headlessOutput != nullptr) WriteFinalScreen(headlessOutput);
+  ReportAndExit(code, at);
+}
+
+}  // namespace
+
+int RunHeadless(Program program, int inputFd, std::FILE* output) {
+  LineKeys keys(inputFd);
+  emu::Machine& machine = emu::ActiveMachine();
+  machine.SetKeySource(keys.Source());
+  headlessOutput = output;
+  const RunErrorHandler previous = SetRunErrorHandler(RunErrorHeadless);
+  program();
+  SetRunErrorHandler(previous);
+  headlessOutput = nullptr;
+  machine.SetKeySource(emu::KeySource{});
+  WriteFinalScreen(output);
+  return 0;
+}
+
+int RunProgram(Program program) {
+  if (ChooseHeadless(isatty(STDIN_FILENO) == 1, isatty(STDOUT_FILENO) == 1, std::getenv("TERM")) ||
+      !StartTerminal()) {
+    return RunHeadless(program, STDIN_FILENO, stdout);
+  }
+  program();
+  return FinishTerminal();
+}
+
+}  // namespace popwin::term
