@@ -1,0 +1,153 @@
+#include "tools/script/interpreter.hpp"
+
+#include <memory>
+#include <span>
+#include <vector>
+
+#include "common/error.hpp"
+#include "screen/console.hpp"
+#include "tools/script/command.hpp"
+#include "tools/script/lexer.hpp"
+#include "window/window.hpp"
+
+namespace popwin::script {
+
+namespace {
+
+constexpr std::string_view kModeCommand = "mode";
+
+// The state a script starts from, and the one it leaves behind.
+void ResetLibrary() {
+  ResetConsole();
+  ResetWindowTable();
+  for (Text* frameCharacter :
+       {&frameTopLeft, &frameTopEdge, &frameTopRight, &frameLeftEdge, &frameRightEdge,
+        &frameBottomLeft, &frameBottomEdge, &frameBottomRight}) {
+    *frameCharacter = Text{};
+  }
+}
+
+const Command* FindCommand(std::string_view name) {
+  for (const std::span<const Command> commands : {LibraryCommands(), InspectionCommands()}) {
+    for (const Command& command : commands) {
+      if (command.name == name) return &command;
+    }
+  }
+  return nullptr;
+}
+
+std::string CountMessage(const Command& command, std::size_t given) {
+  const std::size_t wanted = command.parameters.size();
+  std::string message(command.name);
+  if (wanted == 0) {
+    message += " takes no arguments";
+  } else {
+    message += " takes " + std::to_string(wanted) + (wanted == 1 ? " argument" : " arguments");
+  }
+  return message + ", not " + std::to_string(given);
+}
+
+Arguments BindArguments(const Command& command, std::span<const Token> tokens) {
+  if (tokens.size() != command.parameters.size()) {
+    throw ScriptError{CountMessage(command, tokens.size())};
+  }
+  Arguments args(tokens.size());
+  for (std::size_t k = 0; k < tokens.size(); ++k) {
+    const Token& token = tokens[k];
+    const char parameter = command.parameters[k];
+    const auto wrongKind = [&](const char* wanted) {
+      return ScriptError{"argument " + std::to_string(k + 1) + " of " + std::string(command.name) +
+                         " must be " + wanted};
+    };
+    if (parameter == 'i') {
+      if (token.kind != TokenKind::Integer) throw wrongKind("an integer");
+      args[k].number = token.number;
+    } else if (parameter == 't' || parameter == 'k') {
+      if (token.kind != TokenKind::String) throw wrongKind("a string");
+      if (parameter == 't') {
+        args[k].text = DecodeText(token);
+      } else {
+        args[k].keys = DecodeKeys(token);
+      }
+    } else {
+      const bool on = token.kind == TokenKind::Name && token.spelling == "on";
+      const bool off = token.kind == TokenKind::Name && token.spelling == "off";
+      if (!on && !off) throw wrongKind("on or off");
+      args[k].on = on;
+    }
+  }
+  return args;
+}
+
+// Runs one line; `commandsRun` counts the commands so far, since `mode` is
+// only taken as the first.
+void RunLine(std::string_view line, Session& session, int& commandsRun) {
+  const std::vector<Token> tokens = LexLine(line);
+  if (tokens.empty()) return;
+  if (tokens.front().kind != TokenKind::Name) {
+    throw ScriptError{"a line must start with a command name"};
+  }
+  const Command* command = FindCommand(tokens.front().spelling);
+  if (command == nullptr) throw ScriptError{"unknown command " + tokens.front().spelling};
+  if (command->name == kModeCommand && commandsRun > 0) {
+    throw ScriptError{"mode must be the first command"};
+  }
+  const Arguments args = BindArguments(*command, std::span(tokens).subspan(1));
+  ++commandsRun;
+  command->run(args, session);
+}
+
+// The next line of `rest`, without its line end (a CR before the LF too,
+// so scripts saved with DOS line ends read the same).
+std::string_view TakeLine(std::string_view& rest) {
+  const std::size_t end = rest.find('\n');
+  std::string_view line = rest.substr(0, end);
+  rest = end == std::string_view::npos ? std::string_view{} : rest.substr(end + 1);
+  if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+  return line;
+}
+
+std::string ErrorLine(int lineNumber, const std::string& what) {
+  return "popwin-script: line " + std::to_string(lineNumber) + ": " + what + '\n';
+}
+
+}  // namespace
+
+ScriptRun RunScript(std::string_view script) {
+  emu::Machine& previousMachine = emu::ActiveMachine();
+  const auto machine = std::make_unique<emu::Machine>();
+  emu::InstallMachine(machine.get());
+  ResetLibrary();
+
+  Session session;
+  session.machine = machine.get();
+  WatchBios(session);
+
+  ScriptRun run;
+  int lineNumber = 0;
+  int commandsRun = 0;
+  {
+    const ScopedThrowingRunErrors throwing;
+    try {
+      for (std::string_view rest = script; !rest.empty();) {
+        const std::string_view line = TakeLine(rest);
+        ++lineNumber;
+        RunLine(line, session, commandsRun);
+      }
+    } catch (const ScriptError& error) {
+      run.status = kScriptErrorStatus;
+      run.errors = ErrorLine(lineNumber, error.what);
+    } catch (const RunErrorThrown& error) {
+      run.status = static_cast<int>(error.code);
+      run.errors = ErrorLine(lineNumber, DescribeRunError(error.code, error.at));
+    }
+  }
+  run.output = std::move(session.output);
+  run.screen = CaptureScreen(*machine);
+
+  ResetLibrary();
+  emu::InstallMachine(&previousMachine);
+  return run;
+}
+
+}  // namespace popwin::script
