@@ -1,0 +1,185 @@
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "demo/demo.hpp"
+#include "screen/console.hpp"
+#include "screen/emu/registers.hpp"
+#include "tests/demo/demo_support.hpp"
+#include "window/table.hpp"
+
+namespace popwin {
+namespace {
+
+using testing::Keys;
+
+constexpr Text kPrompt = "Enter a string to print to the windows [or END] : ";
+
+class DemoDialogueTest : public testing::DemoTest {
+ protected:
+  // Runs the whole demo on these keys; it returns at "END" or when they run
+  // out.
+  void Run(const std::string& typed) {
+    TypeKeys(Keys(typed));
+    demo::RunDemo();
+  }
+  // Rows 1 to 21, where the windows lie, after preparing the windows and
+  // showing these lines straight away, without the dialogue.
+  std::string WindowsShowing(const std::vector<std::string>& lines) {
+    StartOver();
+    ConsoleClear();
+    demo::PrepareWindows();
+    for (const std::string& line : lines) demo::ShowLine(line);
+    return Rows(1, 21);
+  }
+  bool WindowsHold(char code) const {
+    for (int row = 1; row <= 21; ++row) {
+      for (int col = 1; col <= 80; ++col) {
+        if (CellCode(Cell(row, col)) == static_cast<std::uint8_t>(code)) return true;
+      }
+    }
+    return false;
+  }
+  void ExpectPromptAndBlankInputRows() const {
+    for (int col = 1; col <= 80; ++col) {
+      SCOPED_TRACE(::testing::Message() << "col " << col);
+      const std::size_t at = static_cast<std::size_t>(col - 1);
+      const char prompted = at < kPrompt.size() ? kPrompt[at] : ' ';
+      ASSERT_EQ(Cell(22, col), MakeCell(static_cast<std::uint8_t>(prompted), 0x07));
+      ASSERT_EQ(Cell(23, col), MakeCell(' ', 0x00));
+      ASSERT_EQ(Cell(24, col), MakeCell(' ', 0x00));
+    }
+    EXPECT_EQ(ConsoleCursor().row, 23);
+    EXPECT_EQ(ConsoleCursor().col, 1);
+  }
+};
+
+TEST_F(DemoDialogueTest, PromptsOnRow22AboveBlankInputRows) {
+  Run("");
+  ExpectPromptAndBlankInputRows();
+  const std::string shown = Rows(1, 21);
+  EXPECT_EQ(shown, WindowsShowing({}));
+}
+
+TEST_F(DemoDialogueTest, OneCycleShowsTheLineAndEndStopsWithItsEchoLeft) {
+  Run("hello world\nEND\nzzz\n");
+  const std::string shown = Rows(1, 21);
+  EXPECT_FALSE(WindowsHold('z'));
+  EXPECT_EQ(Rows(23, 23).substr(0, 4), "END ");
+  EXPECT_EQ(ConsoleCursor().row, 24);
+  EXPECT_EQ(shown, WindowsShowing({"hello world"}));
+}
+
+TEST_F(DemoDialogueTest, EveryCycleEndsWithThePromptAndBlankInputRows) {
+  Run("first line\nsecond\n");
+  ExpectPromptAndBlankInputRows();
+}
+
+TEST_F(DemoDialogueTest, OnlyEndInAnyCaseEndsTheRun) {
+  struct Case {
+    const char* typed;
+    bool ends;
+  };
+  const Case cases[] = {
+      {"END", true},
+      {"end", true},
+      {"eNd", true},
+      {"ENDX\b", true},
+      {"x\x1b"
+       "End",
+       true},
+      {" END", false},
+      {"END ", false},
+      {"ENDS", false},
+      {"xEND", false},
+      {"EN", false},
+      {"", false},
+      {"E N D", false},
+      {"END\b", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << '"' << c.typed << '"');
+    StartOver();
+    // 'z' appears nowhere else, so it reaches the windows only if the run
+    // went on past the line under test.
+    Run(std::string(c.typed) + "\nzzz\n");
+    EXPECT_EQ(WindowsHold('z'), !c.ends);
+  }
+}
+
+TEST_F(DemoDialogueTest, EmptyLineRepeatsThePreviousOneAndKeepsIt) {
+  Run("abc def\n\n\n");
+  const std::string repeated = Rows(1, 21);
+  EXPECT_EQ(repeated, WindowsShowing({"abc def", "abc def", "abc def"}));
+}
+
+// The windows advance twice a cycle on empty lines; each starts scrolling
+// once its cursor reaches its last interior row and then scrolls at every
+// advance.
+TEST_F(DemoDialogueTest, EmptyLinesScrollEachWindowOnItsSchedule) {
+  constexpr int kCycles = 7;
+  struct Log {
+    int enters = 0;
+    // Scrolls per window (by interior top row) and cycle.
+    std::array<std::array<int, kCycles + 1>, 5> scrolls{};
+  } log;
+  machine_.SetKeySource(emu::KeySource{[](void* context) {
+                                         auto* l = static_cast<Log*>(context);
+                                         if (l->enters == kCycles) {
+                                           return emu::Key::Of(emu::Key::Kind::EndOfInput);
+                                         }
+                                         ++l->enters;
+                                         return emu::Key::Of(emu::Key::Kind::Enter);
+                                       },
+                                       &log});
+  machine_.SetBiosObserver(
+      [](void* context, const emu::Registers& registers) {
+        auto* l = static_cast<Log*>(context);
+        if (emu::High(registers.ax) != emu::kBiosScrollUp) return;
+        for (int level = 1; level <= 4; ++level) {
+          // The interior's top row, 0-based, is the frame's 1-based row.
+          if (emu::High(registers.cx) == winRow[level]) ++l->scrolls[level][l->enters];
+        }
+      },
+      &log);
+  demo::RunDemo();
+  machine_.SetBiosObserver(nullptr, nullptr);
+
+  const std::array<std::array<int, kCycles>, 4> expected = {{
+      {0, 2, 2, 2, 2, 2, 2},
+      {0, 0, 0, 1, 2, 2, 2},
+      {0, 0, 0, 0, 0, 1, 2},
+      {1, 2, 2, 2, 2, 2, 2},
+  }};
+  for (int level = 1; level <= 4; ++level) {
+    SCOPED_TRACE(::testing::Message() << "window " << level);
+    for (int cycle = 1; cycle <= kCycles; ++cycle) {
+      EXPECT_EQ(log.scrolls[level][cycle],
+                expected[static_cast<std::size_t>(level - 1)][static_cast<std::size_t>(cycle - 1)])
+          << "cycle " << cycle;
+    }
+    EXPECT_EQ(winCursorRow[level], winHeight[level] - 2) << "stays on the last interior row";
+    EXPECT_EQ(winCursorCol[level], 1);
+  }
+}
+
+// The echo of a 255-character line runs over rows 23 to 25 and drops the rest
+// at the bottom-right corner; the console never scrolls, so the windows stay
+// where they are and receive the line whole.
+TEST_F(DemoDialogueTest, LongestLineLeavesTheWindowsIntact) {
+  std::string line;
+  for (int i = 0; i < 255; ++i) line += static_cast<char>('a' + i % 25);
+  Run(line + "ZZZZZ\n");
+  const std::string shown = Rows(1, 21);
+  const std::string lastRow = Rows(25, 25).substr(0, 81);
+  EXPECT_FALSE(WindowsHold('Z'));
+  ExpectPromptAndBlankInputRows();
+  EXPECT_EQ(lastRow, line.substr(160, 80) + "\n");
+  EXPECT_EQ(shown, WindowsShowing({line}));
+}
+
+}  // namespace
+}  // namespace popwin
