@@ -25,6 +25,11 @@ void Machine::SetMode(std::uint8_t mode) {
     RunError(ErrorCode::IllegalFunctionCall);
   }
   mode_ = mode;
+  // The part of the page a narrower mode does not show becomes guard bytes, so
+  // a write past the end of a 40-column screen is caught like any other.
+  std::fill(memory_.begin() + static_cast<std::ptrdiff_t>(kGuardBytes + ScreenBytes()),
+            memory_.begin() + static_cast<std::ptrdiff_t>(kGuardBytes + kMaxScreenBytes),
+            kGuardByte);
   // A mode set clears the screen to blanks, as the BIOS does.
   for (int row = 0; row < Rows(); ++row) {
     for (int col = 0; col < Columns(); ++col) SetCellAt(row, col, kBlankCell);
@@ -73,9 +78,9 @@ void Machine::SetCellAt(int row, int col, std::uint16_t cell) {
 bool Machine::GuardsIntact() const {
   const auto isGuard = [](std::uint8_t b) { return b == kGuardByte; };
   const auto* front = memory_.data();
-  const auto* back = memory_.data() + kGuardBytes + kMaxScreenBytes;
+  const auto* back = memory_.data() + kGuardBytes + ScreenBytes();
   return std::all_of(front, front + kGuardBytes, isGuard) &&
-         std::all_of(back, back + kGuardBytes, isGuard);
+         std::all_of(back, memory_.data() + memory_.size(), isGuard);
 }
 
 std::uint8_t Machine::ReadPort(std::uint16_t port) {

@@ -30,7 +30,8 @@ inline constexpr int kScreenRows = 25;
 inline constexpr int kMaxColumns = 80;
 inline constexpr std::size_t kMaxScreenBytes = std::size_t{kScreenRows} * kMaxColumns * 2;
 // Bytes on each side of the screen that nothing may ever write; a test build
-// checks them after every operation.
+// checks them after every operation. In 40-column mode the unused rest of the
+// page counts as guard bytes too.
 inline constexpr std::size_t kGuardBytes = 256;
 inline constexpr std::uint8_t kGuardByte = 0xA5;
 

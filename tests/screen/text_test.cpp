@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "screen/console.hpp"
 #include "tests/support/fixture.hpp"
 
 namespace popwin {
@@ -9,10 +14,102 @@ namespace {
 
 using TextTest = testing::FreshScreen;
 
-TEST_F(TextTest, WritesCharactersAndLowAttributeByte) {
-  PutText(3, 5, "ab", 0x170);
-  EXPECT_EQ(Cell(3, 5), 0x7061);
-  EXPECT_EQ(Cell(3, 6), 0x7062);
+// `count` cells from the linear cell index `first` on must hold the text in
+// attribute `attrByte`; every other cell keeps the pattern.
+struct Placed {
+  const char* name;
+  std::int16_t row, col;
+  std::string text;
+  std::int16_t attr;
+  std::uint8_t attrByte;
+  int first, count;
+};
+
+TEST_F(TextTest, PutTextWritesConsecutiveCellsAndNothingElse) {
+  for (const Placed& c : {
+           Placed{"low attribute byte only", 3, 5, "ab", 0x170, 0x70, 2 * 80 + 4, 2},
+           Placed{"160 blanks blank rows 23 and 24", 23, 1, std::string(160, ' '), 0, 0, 22 * 80,
+                  160},
+           Placed{"ending on the last column", 7, 75, "abcdef", 0x4E, 0x4E, 6 * 80 + 74, 6},
+           Placed{"running on to the next row", 7, 78, "abcde", 0x4E, 0x4E, 6 * 80 + 77, 5},
+           Placed{"control bytes show as glyphs", 1, 1, std::string("\r\n\a\0\x1b\xff", 6), 7, 7, 0,
+                  6},
+           Placed{"running off the bottom is dropped", 25, 79, "abcde", 0x4E, 0x4E, 24 * 80 + 78,
+                  2},
+       }) {
+    SCOPED_TRACE(c.name);
+    PaintPattern();
+    std::vector<std::uint16_t> expected = Cells();
+    for (int k = 0; k < c.count; ++k) {
+      expected[static_cast<std::size_t>(c.first + k)] =
+          MakeCell(static_cast<std::uint8_t>(c.text[static_cast<std::size_t>(k)]), c.attrByte);
+    }
+    PutText(c.row, c.col, c.text, c.attr);
+    EXPECT_EQ(Cells(), expected);
+  }
+}
+
+TEST_F(TextTest, PutCenteredLeansLeftOnAnEightBitCentre) {
+  struct Centre {
+    std::int16_t left, right, length, firstCol;
+  };
+  for (const Centre& c : {Centre{1, 80, 12, 34}, Centre{1, 81, 12, 35}, Centre{1, 80, 5, 38},
+                          Centre{1, 80, 4, 38}, Centre{1, 80, 1, 40}, Centre{10, 10, 3, 9},
+                          Centre{200, 100, 4, 20}, Centre{0x101, 0x150, 2, 39}}) {
+    SCOPED_TRACE(::testing::Message() << c.left << ".." << c.right << " n=" << c.length);
+    machine_.SetMode(3);
+    const std::string text =
+        std::string("ABCDEFGHIJKL").substr(0, static_cast<std::size_t>(c.length));
+    std::vector<std::uint16_t> expected = Cells();
+    for (std::size_t k = 0; k < text.size(); ++k) {
+      expected[4 * 80 + static_cast<std::size_t>(c.firstCol - 1) + k] =
+          MakeCell(static_cast<std::uint8_t>(text[k]), 0x1F);
+    }
+    PutCentered(5, c.left, c.right, text, 0x11F);
+    EXPECT_EQ(Cells(), expected);
+  }
+}
+
+TEST_F(TextTest, EmptyTextQueriesNothingAndLeavesTheInterruptFlag) {
+  PaintPattern();
+  const std::vector<std::uint16_t> before = Cells();
+  machine_.DisableInterrupts();
+  PutText(1, 1, "", 7);
+  PutCentered(1, 1, 80, "", 7);
+  EXPECT_FALSE(machine_.InterruptsEnabled());
+  machine_.EnableInterrupts();
+  EXPECT_EQ(BiosCalls(), 0);
+  EXPECT_EQ(machine_.PortReads(), 0u);
+  EXPECT_EQ(Cells(), before);
+}
+
+TEST_F(TextTest, EachCallQueriesTheModeOnceAndEnablesInterruptsAfter) {
+  machine_.DisableInterrupts();
+  PutText(2, 2, "abc", 7);
+  EXPECT_TRUE(machine_.InterruptsEnabled());
+  EXPECT_EQ(BiosCalls(), 1);
+  machine_.DisableInterrupts();
+  PutCentered(2, 1, 80, "abc", 7);
+  EXPECT_TRUE(machine_.InterruptsEnabled());
+  EXPECT_EQ(BiosCalls(), 2);
+}
+
+TEST_F(TextTest, ConsoleCursorStaysWhereItWas) {
+  ConsoleLocate(5, 7);
+  PutText(5, 7, "text", 0x1E);
+  PutCentered(5, 1, 80, "centred", 0x1E);
+  EXPECT_EQ(ConsoleCursor().row, 5);
+  EXPECT_EQ(ConsoleCursor().col, 7);
+  ConsolePrint("z");
+  EXPECT_EQ(Cell(5, 7), 0x077A);
+}
+
+TEST_F(TextTest, MonochromeWritesThroughItsOwnSegment) {
+  machine_.SetMode(7);
+  PutText(25, 80, "m", 0x70);
+  PutCentered(1, 1, 80, "c", 0x0F);
+  EXPECT_EQ(Cell(25, 80), 0x706D);
+  EXPECT_EQ(Cell(1, 40), 0x0F63);
 }
 
 }  // namespace

@@ -7,6 +7,8 @@ namespace popwin::testing {
 
 FreshScreen::FreshScreen() {
   emu::InstallMachine(&machine_);
+  machine_.SetBiosObserver(
+      [](void* context, const emu::Registers&) { ++*static_cast<int*>(context); }, &biosCalls_);
   ResetConsole();
 }
 
@@ -17,6 +19,14 @@ FreshScreen::~FreshScreen() {
 
 std::uint16_t FreshScreen::Cell(int row, int col) const {
   return machine_.CellAt(row - 1, col - 1);
+}
+
+std::vector<std::uint16_t> FreshScreen::Cells() const {
+  std::vector<std::uint16_t> cells;
+  for (int row = 0; row < machine_.Rows(); ++row) {
+    for (int col = 0; col < machine_.Columns(); ++col) cells.push_back(machine_.CellAt(row, col));
+  }
+  return cells;
 }
 
 void FreshScreen::TypeKeys(std::vector<emu::Key> keys) {

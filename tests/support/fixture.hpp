@@ -20,10 +20,15 @@ class FreshScreen : public ::testing::Test {
 
   // The cell at a 1-based row and column.
   [[nodiscard]] std::uint16_t Cell(int row, int col) const;
+  // Every cell of the screen, row by row: compare two to find what changed.
+  [[nodiscard]] std::vector<std::uint16_t> Cells() const;
   // Feeds these keys to the console, then EndOfInput.
   void TypeKeys(std::vector<emu::Key> keys);
   // Fills the screen with a recognisable pattern of characters and attributes.
   void PaintPattern();
+  // BIOS video calls made since the fixture began (unless a test installs an
+  // observer of its own).
+  [[nodiscard]] int BiosCalls() const { return biosCalls_; }
 
   emu::Machine machine_;
 
@@ -31,6 +36,7 @@ class FreshScreen : public ::testing::Test {
   ScopedThrowingRunErrors throwing_;
   std::vector<emu::Key> keys_;
   std::size_t nextKey_ = 0;
+  int biosCalls_ = 0;
 };
 
 class FreshWindows : public FreshScreen {

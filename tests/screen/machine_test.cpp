@@ -1,0 +1,150 @@
+#include "screen/emu/machine.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "tests/support/fixture.hpp"
+
+namespace popwin {
+namespace {
+
+using emu::Registers;
+using testing::ExpectRunError;
+
+using MachineTest = testing::FreshScreen;
+
+TEST_F(MachineTest, GetModeReportsModeAndColumns) {
+  struct Mode {
+    std::uint8_t mode;
+    std::uint16_t ax;
+  };
+  for (const Mode& c : {Mode{1, 0x2801}, Mode{3, 0x5003}, Mode{7, 0x5007}}) {
+    SCOPED_TRACE(::testing::Message() << "mode " << int{c.mode});
+    machine_.SetMode(c.mode);
+    Registers registers{.ax = 0x0F00};
+    machine_.Int10(registers);
+    EXPECT_EQ(registers.ax, c.ax);
+  }
+}
+
+TEST_F(MachineTest, ModeSetBlanksTheScreenAndRefusesUnknownModes) {
+  PaintPattern();
+  machine_.SetMode(7);
+  for (const std::uint16_t cell : Cells()) ASSERT_EQ(cell, 0x0720);
+  EXPECT_EQ(ExpectRunError([&] { machine_.SetMode(2); }).code, ErrorCode::IllegalFunctionCall);
+  EXPECT_EQ(machine_.Mode(), 7);
+}
+
+TEST_F(MachineTest, ObserverSeesEachCallAsPassedIn) {
+  std::vector<Registers> seen;
+  machine_.SetBiosObserver(
+      [](void* context, const Registers& registers) {
+        static_cast<std::vector<Registers>*>(context)->push_back(registers);
+      },
+      &seen);
+  Registers getMode{.ax = 0x0F00};
+  Registers other{.ax = 0x0200, .dx = 0x0505};  // not emulated: observed, otherwise ignored
+  machine_.Int10(getMode);
+  machine_.Int10(other);
+  ASSERT_EQ(seen.size(), 2u);
+  EXPECT_EQ(seen[0].ax, 0x0F00);
+  EXPECT_EQ(seen[1].dx, 0x0505);
+  EXPECT_EQ(other.ax, 0x0200);
+}
+
+// Scroll up by one line; `top..bottom, left..right` is the rectangle that
+// must move after clipping, `moves` false when nothing may change.
+struct Scroll {
+  const char* name;
+  std::uint8_t mode, ch, cl, dh, dl;
+  bool moves;
+  int top, left, bottom, right;  // 0-based, as the registers count
+};
+
+TEST_F(MachineTest, ScrollUpMovesExactlyTheRectangleAndBlanksItsLastRow) {
+  for (const Scroll& c : {
+           Scroll{"inside", 3, 4, 10, 9, 30, true, 4, 10, 9, 30},
+           Scroll{"one row", 3, 7, 0, 7, 79, true, 7, 0, 7, 79},
+           Scroll{"one cell", 3, 24, 79, 24, 79, true, 24, 79, 24, 79},
+           Scroll{"whole screen", 3, 0, 0, 24, 79, true, 0, 0, 24, 79},
+           Scroll{"clipped below and right", 3, 20, 70, 255, 255, true, 20, 70, 24, 79},
+           Scroll{"clipped at 40 columns", 1, 2, 30, 5, 79, true, 2, 30, 5, 39},
+           Scroll{"mono", 7, 1, 1, 3, 3, true, 1, 1, 3, 3},
+           Scroll{"rows inverted", 3, 9, 10, 4, 30, false, 0, 0, 0, 0},
+           Scroll{"columns inverted", 3, 4, 30, 9, 10, false, 0, 0, 0, 0},
+           Scroll{"below the screen", 3, 25, 0, 30, 79, false, 0, 0, 0, 0},
+           Scroll{"right of the screen", 3, 0, 80, 24, 90, false, 0, 0, 0, 0},
+       }) {
+    SCOPED_TRACE(c.name);
+    machine_.SetMode(c.mode);
+    PaintPattern();
+    const std::vector<std::uint16_t> before = Cells();
+    Registers registers{
+        .ax = 0x0601, .bx = 0x1E00, .cx = emu::Word(c.ch, c.cl), .dx = emu::Word(c.dh, c.dl)};
+    machine_.Int10(registers);
+    const int columns = machine_.Columns();
+    std::vector<std::uint16_t> expected = before;
+    if (c.moves) {
+      for (int row = c.top; row <= c.bottom; ++row) {
+        for (int col = c.left; col <= c.right; ++col) {
+          expected[static_cast<std::size_t>(row * columns + col)] =
+              row < c.bottom ? before[static_cast<std::size_t>((row + 1) * columns + col)]
+                             : std::uint16_t{0x1E20};
+        }
+      }
+    }
+    EXPECT_EQ(Cells(), expected);
+  }
+}
+
+TEST_F(MachineTest, MemoryAnswersOnlyOnTheVisibleScreenOfItsSegment) {
+  struct Access {
+    std::uint8_t mode;
+    std::uint16_t segment, offset;
+    bool lands;
+  };
+  for (const Access& c : {
+           Access{3, 0xB800, 0, true},
+           Access{3, 0xB800, 3999, true},
+           Access{3, 0xB800, 4000, false},
+           Access{3, 0xB800, 65535, false},
+           Access{3, 0xB000, 0, false},
+           Access{7, 0xB000, 3999, true},
+           Access{7, 0xB800, 0, false},
+           Access{1, 0xB800, 1999, true},
+           Access{1, 0xB800, 2000, false},
+       }) {
+    SCOPED_TRACE(::testing::Message()
+                 << "mode " << int{c.mode} << " " << std::hex << c.segment << ":" << c.offset);
+    machine_.SetMode(c.mode);
+    machine_.WriteByte(c.segment, c.offset, 0x5A);
+    EXPECT_EQ(machine_.ReadByte(c.segment, c.offset), c.lands ? 0x5A : 0);
+    EXPECT_TRUE(machine_.GuardsIntact());
+  }
+}
+
+TEST_F(MachineTest, GuardsCoverThePageANarrowModeDoesNotShow) {
+  machine_.SetMode(1);
+  machine_.SetCellAt(25, 0, 0x0741);  // the first cell after a 40-column screen
+  EXPECT_FALSE(machine_.GuardsIntact());
+  machine_.SetMode(1);
+  EXPECT_TRUE(machine_.GuardsIntact());
+}
+
+TEST_F(MachineTest, OnlyTheActiveStatusPortAnswers) {
+  machine_.SetMode(7);
+  const std::uint8_t first = machine_.ReadPort(emu::kMonoStatusPort);
+  const std::uint8_t second = machine_.ReadPort(emu::kMonoStatusPort);
+  EXPECT_NE(first & emu::kRetraceBit, second & emu::kRetraceBit);
+  EXPECT_EQ(machine_.ReadPort(emu::kColorStatusPort), 0xFF);
+  EXPECT_EQ(machine_.PortReads(), 3u);
+}
+
+TEST_F(MachineTest, NoKeySourceMeansEndOfInput) {
+  EXPECT_EQ(machine_.ReadKey().kind, emu::Key::Kind::EndOfInput);
+}
+
+}  // namespace
+}  // namespace popwin
