@@ -1,5 +1,7 @@
 #include "window/table.hpp"
 
+#include <algorithm>
+
 namespace popwin {
 
 namespace {
@@ -26,6 +28,20 @@ void ResetWindowTable() {
   saveBufferSize = 0;
   windowCount = 0;
   ZeroFields();
+#ifdef POPWIN_GUARDS
+  guardedScreenSave.front = ArmedSaveGuard();
+  guardedScreenSave.back = ArmedSaveGuard();
+#endif
+}
+
+bool SaveBufferGuardsIntact() {
+#ifdef POPWIN_GUARDS
+  const auto armed = [](ScreenCell cell) { return cell == kSaveGuardCell; };
+  return std::all_of(guardedScreenSave.front.begin(), guardedScreenSave.front.end(), armed) &&
+         std::all_of(guardedScreenSave.back.begin(), guardedScreenSave.back.end(), armed);
+#else
+  return true;
+#endif
 }
 
 }  // namespace popwin

@@ -2,6 +2,8 @@
 // and the shared save buffer in which each window keeps what it covers.
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 
 #include "common/checked_array.hpp"
@@ -28,7 +30,31 @@ inline constinit LevelArray winWidth;
 inline constinit LevelArray winAttr;
 inline constinit LevelArray winFrame;
 inline constinit LevelArray winShadow;
+#ifdef POPWIN_GUARDS
+// In a build with guards (POPWIN_GUARDS, on for test builds) screenSave lies
+// between two runs of cells that nothing may write: a write past either end
+// of the buffer breaks a guard even where a sanitizer sees only one object.
+inline constexpr std::size_t kSaveGuardCells = 64;
+inline constexpr ScreenCell kSaveGuardCell = 0xA5A5;
+using SaveGuard = std::array<ScreenCell, kSaveGuardCells>;
+
+[[nodiscard]] constexpr SaveGuard ArmedSaveGuard() {
+  SaveGuard guard{};
+  guard.fill(kSaveGuardCell);
+  return guard;
+}
+
+struct GuardedSaveBuffer {
+  SaveGuard front;
+  SaveBuffer buffer;
+  SaveGuard back;
+};
+
+inline constinit GuardedSaveBuffer guardedScreenSave{ArmedSaveGuard(), {}, ArmedSaveGuard()};
+inline constexpr SaveBuffer& screenSave = guardedScreenSave.buffer;
+#else
 inline constinit SaveBuffer screenSave;
+#endif
 inline constinit LevelArray winSaveOffset;
 inline constinit LevelArray winCursorRow;
 inline constinit LevelArray winCursorCol;
@@ -39,7 +65,12 @@ inline constinit LevelArray winCursorCol;
 void InitWindowTable();
 
 // Puts the whole table back as it is before InitWindowTable, bounds and
-// windowCount included: for tools and tests that start over in one process.
+// windowCount included, and re-arms the guards around screenSave: for tools
+// and tests that start over in one process.
 void ResetWindowTable();
+
+// Whether the guards around screenSave are as armed; always true in a build
+// without guards.
+[[nodiscard]] bool SaveBufferGuardsIntact();
 
 }  // namespace popwin

@@ -1,0 +1,556 @@
+// Decodes bytes into a sequence of library calls with arbitrary 16-bit
+// arguments: every text and rectangle primitive, every console service and
+// every window operation. A runtime error ends the input as it ends a run; a
+// crash, a sanitizer report, a broken guard or a broken promise of an
+// operation is a finding.
+//
+// Input layout, read front to back: one byte picks the operation, then each
+// argument takes its bytes (see TakeInt, TakeSelector, TakeText, TakeKeys).
+// Past the end every byte reads 0 and the input ends before the next call.
+#include <algorithm>
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "common/error.hpp"
+#include "fuzz/fresh_library.hpp"
+#include "screen/console.hpp"
+#include "screen/dump.hpp"
+#include "screen/rect.hpp"
+#include "screen/text.hpp"
+#include "window/window.hpp"
+
+namespace popwin::fuzz {
+
+namespace {
+
+class Bytes {
+ public:
+  Bytes(const std::uint8_t* data, std::size_t size) : data_(data), size_(size) {}
+  [[nodiscard]] bool Empty() const { return next_ >= size_; }
+  std::uint8_t Byte() { return Empty() ? 0 : data_[next_++]; }
+  std::uint16_t Word() {
+    const std::uint8_t low = Byte();
+    return static_cast<std::uint16_t>(low | (Byte() << 8));
+  }
+  // Up to `length` bytes, fewer at the end of the input.
+  std::string String(std::size_t length) {
+    const std::size_t taken = std::min(length, size_ - std::min(next_, size_));
+    std::string text(reinterpret_cast<const char*>(data_ + next_), taken);
+    next_ += taken;
+    return text;
+  }
+
+ private:
+  const std::uint8_t* data_;
+  std::size_t size_;
+  std::size_t next_ = 0;
+};
+
+// Values where the checked arithmetic, the offset wrap-around, the screen's
+// edges and the save buffer's bounds turn.
+constexpr std::array<std::int16_t, 36> kEdges = {std::numeric_limits<std::int16_t>::min(),
+                                                 -32767,
+                                                 -16385,
+                                                 -16384,
+                                                 -8001,
+                                                 -256,
+                                                 -255,
+                                                 -129,
+                                                 -128,
+                                                 -81,
+                                                 -80,
+                                                 -3,
+                                                 -2,
+                                                 -1,
+                                                 0,
+                                                 1,
+                                                 2,
+                                                 3,
+                                                 24,
+                                                 25,
+                                                 26,
+                                                 40,
+                                                 41,
+                                                 80,
+                                                 81,
+                                                 127,
+                                                 128,
+                                                 160,
+                                                 255,
+                                                 256,
+                                                 8000,
+                                                 8001,
+                                                 16383,
+                                                 16384,
+                                                 32766,
+                                                 std::numeric_limits<std::int16_t>::max()};
+
+// Half the time a value near the screen (-8 to 119), a quarter an edge
+// value, a quarter any 16-bit value.
+std::int16_t TakeInt(Bytes& in) {
+  const std::uint8_t selector = in.Byte();
+  if (selector < 0x80) return static_cast<std::int16_t>(selector - 8);
+  if (selector < 0xC0) return kEdges[(selector - 0x80u) % kEdges.size()];
+  return static_cast<std::int16_t>(in.Word());
+}
+
+// Window numbers, styles, shadow modes, title positions, colours: mostly -1
+// to 14, where their meanings lie, sometimes any value.
+std::int16_t TakeSelector(Bytes& in) {
+  const std::uint8_t selector = in.Byte();
+  if (selector < 0xC0) return static_cast<std::int16_t>(selector % 16 - 1);
+  return TakeInt(in);
+}
+
+// Long texts come from these, so that a text of 32,767 bytes or more costs
+// the input two bytes.
+const std::array<std::string, 4>& TextPools() {
+  static const std::array<std::string, 4> pools = [] {
+    constexpr std::size_t kPoolLength = 40000;
+    std::array<std::string, 4> made{std::string(kPoolLength, ' '), std::string(kPoolLength, 'x'),
+                                    std::string(), std::string()};
+    while (made[2].size() < kPoolLength) made[2] += "abcde ";
+    made[2].resize(kPoolLength);
+    for (std::size_t k = 0; k < kPoolLength; ++k) made[3].push_back(static_cast<char>(k % 256));
+    return made;
+  }();
+  return pools;
+}
+
+constexpr std::array<std::size_t, 12> kLongLengths = {79,  80,   81,   159,   160,   161,
+                                                      255, 2000, 4001, 32767, 32768, 40000};
+
+// Mostly up to 31 bytes of the input itself; from selector 0xE0 on, a long
+// text from a pool.
+Text TakeText(Bytes& in, std::string& storage) {
+  const std::uint8_t selector = in.Byte();
+  if (selector < 0xE0) {
+    storage = in.String(selector & 0x1Fu);
+    return storage;
+  }
+  const std::uint8_t shape = in.Byte();
+  return Text(TextPools()[shape % 4]).substr(0, kLongLengths[(shape / 4u) % kLongLengths.size()]);
+}
+
+// Keys for the line input: optionally a run of up to 600 letters (to reach
+// the 255-character limit), then up to 63 keys, one byte each.
+std::vector<emu::Key> TakeKeys(Bytes& in) {
+  std::vector<emu::Key> keys;
+  const std::uint8_t shape = in.Byte();
+  if ((shape & 0x80u) != 0) {
+    const std::size_t run = in.Word() % 601u;
+    keys.assign(run, emu::Key::Typed('a'));
+  }
+  for (std::size_t count = shape & 0x3Fu; count > 0 && !in.Empty(); --count) {
+    const std::uint8_t b = in.Byte();
+    using Kind = emu::Key::Kind;
+    if (b < 0xF0) {
+      keys.push_back(emu::Key::Typed(b));
+    } else if (b < 0xF4) {
+      keys.push_back(emu::Key::Of(Kind::Backspace));
+    } else if (b < 0xF8) {
+      keys.push_back(emu::Key::Of(Kind::LeftArrow));
+    } else if (b < 0xFC) {
+      keys.push_back(emu::Key::Of(Kind::Escape));
+    } else if (b < 0xFF) {
+      keys.push_back(emu::Key::Of(Kind::Enter));
+    } else {
+      keys.push_back(emu::Key::Of(Kind::EndOfInput));
+    }
+  }
+  return keys;
+}
+
+// A buffer of the fuzzer's own for SaveRect and RestoreRect, between guard
+// cells: the primitives must stay inside the span they are given.
+constexpr std::size_t kLocalGuardCells = 16;
+constexpr std::size_t kLocalCells = 255;
+constexpr ScreenCell kLocalGuard = 0x5A5A;
+std::array<ScreenCell, kLocalGuardCells + kLocalCells + kLocalGuardCells> localBuffer;
+
+void ArmLocalBuffer() { localBuffer.fill(kLocalGuard); }
+
+bool LocalGuardsIntact() {
+  const auto armed = [](ScreenCell cell) { return cell == kLocalGuard; };
+  return std::all_of(localBuffer.begin(), localBuffer.begin() + kLocalGuardCells, armed) &&
+         std::all_of(localBuffer.end() - kLocalGuardCells, localBuffer.end(), armed);
+}
+
+CellBuffer TakeLocalBuffer(Bytes& in) {
+  return CellBuffer(localBuffer.data() + kLocalGuardCells, in.Byte() % (kLocalCells + 1));
+}
+
+// A fill of 32,767 x 32,767 cells is sound but slow: offsets wrap at 64 KiB,
+// so every row comes back onto the screen. Rows of the direct fills are
+// capped once an input has spent this many visible cells, which keeps an
+// input to milliseconds; the few capped calls keep their width and still
+// reach the library with at least one row.
+constexpr long kCellBudget = 1L << 18;
+long cellsLeft = kCellBudget;
+
+std::int16_t BudgetedHeight(std::int16_t height, std::int16_t width) {
+  if (height < 1 || width < 1) return height;
+  const long perRow = std::min<long>(width, 2L * emu::kScreenRows * emu::kMaxColumns);
+  const long rows = std::max<long>(1, std::min<long>(height, cellsLeft / perRow));
+  cellsLeft = std::max<long>(0, cellsLeft - rows * perRow);
+  return static_cast<std::int16_t>(rows);
+}
+
+const char* currentOperation = "start";
+
+[[noreturn]] void Broke(const char* promise) { Broken(currentOperation, promise); }
+
+void CheckSelected(std::int16_t win, std::int16_t before) {
+  if (win < 0 || win > windowCount) Broke("window selection left a level that is not open");
+  if (before >= 1 && before <= windowCount && win != before) Broke("a valid window number changed");
+}
+
+// --- the operations ---
+
+void DoPutText(Bytes& in) {
+  const std::int16_t row = TakeInt(in), col = TakeInt(in);
+  std::string storage;
+  const Text text = TakeText(in, storage);
+  PutText(row, col, text, TakeInt(in));
+}
+
+void DoPutCentered(Bytes& in) {
+  const std::int16_t row = TakeInt(in), left = TakeInt(in), right = TakeInt(in);
+  std::string storage;
+  const Text text = TakeText(in, storage);
+  PutCentered(row, left, right, text, TakeInt(in));
+}
+
+void DoFillRect(Bytes& in) {
+  const std::int16_t row = TakeInt(in), col = TakeInt(in), height = TakeInt(in);
+  const std::int16_t width = TakeInt(in), code = TakeInt(in), attr = TakeInt(in);
+  FillRect(row, col, BudgetedHeight(height, width), width, code, attr);
+}
+
+void DoPaintRect(Bytes& in) {
+  const std::int16_t row = TakeInt(in), col = TakeInt(in), height = TakeInt(in);
+  const std::int16_t width = TakeInt(in), attr = TakeInt(in);
+  PaintRect(row, col, BudgetedHeight(height, width), width, attr);
+}
+
+void DoSaveRect(Bytes& in) {
+  const std::int16_t row = TakeInt(in), col = TakeInt(in), height = TakeInt(in);
+  const std::int16_t width = TakeInt(in);
+  SaveRect(row, col, height, width, screenSave.From(TakeInt(in)));
+}
+
+void DoRestoreRect(Bytes& in) {
+  const std::int16_t row = TakeInt(in), col = TakeInt(in), height = TakeInt(in);
+  const std::int16_t width = TakeInt(in);
+  RestoreRect(row, col, height, width, screenSave.From(TakeInt(in)));
+}
+
+void DoSaveRectLocal(Bytes& in) {
+  const std::int16_t row = TakeInt(in), col = TakeInt(in), height = TakeInt(in);
+  const std::int16_t width = TakeInt(in);
+  SaveRect(row, col, height, width, TakeLocalBuffer(in));
+}
+
+void DoRestoreRectLocal(Bytes& in) {
+  const std::int16_t row = TakeInt(in), col = TakeInt(in), height = TakeInt(in);
+  const std::int16_t width = TakeInt(in);
+  RestoreRect(row, col, height, width, TakeLocalBuffer(in));
+}
+
+void DoConsoleClear(Bytes&) { ConsoleClear(); }
+
+void DoConsoleLocate(Bytes& in) {
+  const std::int16_t row = TakeInt(in), col = TakeInt(in);
+  ConsoleLocate(row, col);
+}
+
+void DoConsolePrint(Bytes& in) {
+  std::string storage;
+  ConsolePrint(TakeText(in, storage));
+}
+
+void DoConsoleNewLine(Bytes&) { ConsoleNewLine(); }
+
+std::vector<emu::Key> typedKeys;
+std::size_t nextTypedKey = 0;
+
+emu::Key NextTypedKey(void*) {
+  if (nextTypedKey >= typedKeys.size()) return emu::Key::Of(emu::Key::Kind::EndOfInput);
+  return typedKeys[nextTypedKey++];
+}
+
+void DoConsoleReadLine(Bytes& in) {
+  typedKeys = TakeKeys(in);
+  nextTypedKey = 0;
+  emu::ActiveMachine().SetKeySource(emu::KeySource{NextTypedKey, nullptr});
+  std::string line = "left over";
+  (void)ConsoleReadLine(line);
+  if (line.size() > kMaxLineLength) Broke("a line longer than 255 characters");
+  for (const char byte : line) {
+    if (byte < 32 || byte > 126) Broke("a line holds a code outside 32 to 126");
+  }
+}
+
+void DoUpperCase(Bytes& in) {
+  std::string storage;
+  const Text text = TakeText(in, storage);
+  std::string result = "left over";
+  UpperCase(text, result);
+  if (result.size() != text.size()) Broke("the upper-case copy has another length");
+  for (std::size_t k = 0; k < text.size(); ++k) {
+    const char expected =
+        text[k] >= 'a' && text[k] <= 'z' ? static_cast<char>(text[k] - 32) : text[k];
+    if (result[k] != expected) Broke("the upper-case copy changed more than a to z");
+  }
+}
+
+void DoResetConsole(Bytes&) { ResetConsole(); }
+
+void DoSetMode(Bytes& in) {
+  const std::uint8_t b = in.Byte();
+  constexpr std::array<std::uint8_t, 3> kModes = {emu::kMode40Color, emu::kMode80Color,
+                                                  emu::kMode80Mono};
+  emu::ActiveMachine().SetMode(b < 0xF0 ? kModes[b % kModes.size()] : b);
+}
+
+void DoDump(Bytes&) {
+  const std::string text = DumpTextRows();
+  const std::string attrs = DumpAttrRows();
+  const auto rows = static_cast<std::size_t>(emu::ActiveMachine().Rows());
+  if (static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) != rows ||
+      static_cast<std::size_t>(std::count(attrs.begin(), attrs.end(), '\n')) != rows) {
+    Broke("a dump without one line a row");
+  }
+}
+
+void DoInitWindowTable(Bytes&) { InitWindowTable(); }
+
+void DoDrawFrame(Bytes& in) {
+  const std::int16_t row = TakeInt(in), col = TakeInt(in), height = TakeInt(in);
+  const std::int16_t width = TakeInt(in), attr = TakeInt(in), style = TakeSelector(in);
+  DrawFrame(row, col, BudgetedHeight(height, width), width, attr, style);
+}
+
+struct OpenArgs {
+  std::int16_t row, col, height, width, attr, style, shadow, explode;
+};
+
+OpenArgs TakeOpenArgs(Bytes& in) {
+  OpenArgs args{};
+  args.row = TakeInt(in);
+  args.col = TakeInt(in);
+  args.height = TakeInt(in);
+  args.width = TakeInt(in);
+  args.attr = TakeInt(in);
+  args.style = TakeSelector(in);
+  args.shadow = TakeSelector(in);
+  args.explode = TakeSelector(in);
+  return args;
+}
+
+void Open(const OpenArgs& a) {
+  OpenWindow(a.row, a.col, a.height, a.width, a.attr, a.style, a.shadow, a.explode);
+}
+
+void DoOpenWindow(Bytes& in) { Open(TakeOpenArgs(in)); }
+
+// Opening a window and removing it at once must give back every cell. Only
+// on an 80-column screen: rectangle rows are 160 bytes apart whatever the
+// mode, so in 40-column mode a frame piece that starts on another row lands
+// between the rows of the covered rectangle, as the primitives define.
+void DoOpenThenRemove(Bytes& in) {
+  const OpenArgs args = TakeOpenArgs(in);
+  const emu::Machine& machine = emu::ActiveMachine();
+  const std::vector<std::uint8_t> before(machine.Screen().begin(), machine.Screen().end());
+  const std::int16_t countBefore = windowCount;
+  Open(args);
+  RemoveWindow();
+  if (windowCount != countBefore) Broke("open then remove changed windowCount");
+  const auto after = machine.Screen();
+  if (machine.Columns() == emu::kMaxColumns &&
+      !std::equal(before.begin(), before.end(), after.begin(), after.end())) {
+    Broke("open then remove did not give back the screen");
+  }
+}
+
+void DoTitleWindow(Bytes& in) {
+  const std::int16_t position = TakeSelector(in);
+  std::string storage;
+  TitleWindow(position, TakeText(in, storage));
+}
+
+void DoRemoveWindow(Bytes&) { RemoveWindow(); }
+
+void DoClearWindow(Bytes&) { ClearWindow(); }
+
+void DoWindowPrintAt(Bytes& in) {
+  const std::int16_t row = TakeInt(in), col = TakeInt(in);
+  std::string storage;
+  WindowPrintAt(row, col, TakeText(in, storage));
+}
+
+void DoWindowCenter(Bytes& in) {
+  const std::int16_t row = TakeInt(in);
+  std::string storage;
+  WindowCenter(row, TakeText(in, storage));
+}
+
+void DoWindowLocate(Bytes& in) {
+  const std::int16_t row = TakeInt(in), col = TakeInt(in);
+  WindowLocate(row, col);
+}
+
+void DoWordLength(Bytes& in) {
+  std::string storage;
+  const Text text = TakeText(in, storage);
+  std::int16_t length = -1;
+  WordLength(length, text);
+  if (text.empty() != (length == 0)) Broke("WordLength is 0 exactly for an empty text");
+  if (length < 0 || static_cast<std::size_t>(length) > text.size()) {
+    Broke("WordLength outside 0 to the text's length");
+  }
+  const Text chunk = text.substr(0, static_cast<std::size_t>(length));
+  const bool blanks = !chunk.empty() && chunk.front() == ' ';
+  if (std::any_of(chunk.begin(), chunk.end(), [&](char c) { return (c == ' ') != blanks; }) ||
+      (chunk.size() < text.size() && (text[chunk.size()] == ' ') == blanks)) {
+    Broke("WordLength is not the longest run of blanks or of non-blanks");
+  }
+}
+
+void DoWindowPutText(Bytes& in) {
+  std::int16_t win = TakeSelector(in);
+  const std::int16_t before = win, colour = TakeSelector(in);
+  std::string storage;
+  WindowPutText(win, colour, TakeText(in, storage));
+  CheckSelected(win, before);
+}
+
+void DoWindowPrint(Bytes& in) {
+  std::int16_t win = TakeSelector(in);
+  const std::int16_t before = win, colour = TakeSelector(in);
+  std::string storage;
+  const Text text = TakeText(in, storage);
+  const std::int16_t stayOnLine = TakeSelector(in);
+  WindowPrint(win, colour, text, stayOnLine);
+  CheckSelected(win, before);
+  const int lineWidth = winWidth[win] - 2;
+  if (win > 0 && lineWidth >= 2 && (!text.empty() || stayOnLine == 0) &&
+      winCursorCol[win] >= lineWidth) {
+    Broke("WindowPrint left the cursor on or past the last interior column");
+  }
+}
+
+void DoWindowNewLine(Bytes& in) {
+  std::int16_t win = TakeSelector(in);
+  const std::int16_t before = win;
+  WindowNewLine(win);
+  CheckSelected(win, before);
+  if (winCursorCol[win] != 1) Broke("a line advance left the cursor off column 1");
+}
+
+struct Operation {
+  const char* name;
+  void (*run)(Bytes& in);
+  bool mayMoveConsoleCursor;
+};
+
+constexpr std::array<Operation, 31> kOperations = {{
+    {"PutText", DoPutText, false},
+    {"PutCentered", DoPutCentered, false},
+    {"FillRect", DoFillRect, false},
+    {"PaintRect", DoPaintRect, false},
+    {"SaveRect", DoSaveRect, false},
+    {"RestoreRect", DoRestoreRect, false},
+    {"SaveRect(local)", DoSaveRectLocal, false},
+    {"RestoreRect(local)", DoRestoreRectLocal, false},
+    {"ConsoleClear", DoConsoleClear, true},
+    {"ConsoleLocate", DoConsoleLocate, true},
+    {"ConsolePrint", DoConsolePrint, true},
+    {"ConsoleNewLine", DoConsoleNewLine, true},
+    {"ConsoleReadLine", DoConsoleReadLine, true},
+    {"UpperCase", DoUpperCase, false},
+    {"ResetConsole", DoResetConsole, true},
+    {"SetMode", DoSetMode, true},
+    {"Dump", DoDump, false},
+    {"InitWindowTable", DoInitWindowTable, false},
+    {"DrawFrame", DoDrawFrame, false},
+    {"OpenWindow", DoOpenWindow, false},
+    {"OpenThenRemove", DoOpenThenRemove, false},
+    {"TitleWindow", DoTitleWindow, false},
+    {"RemoveWindow", DoRemoveWindow, true},
+    {"ClearWindow", DoClearWindow, false},
+    {"WindowPrintAt", DoWindowPrintAt, false},
+    {"WindowCenter", DoWindowCenter, false},
+    {"WindowLocate", DoWindowLocate, true},
+    {"WordLength", DoWordLength, false},
+    {"WindowPutText", DoWindowPutText, false},
+    {"WindowPrint", DoWindowPrint, false},
+    {"WindowNewLine", DoWindowNewLine, false},
+}};
+
+constexpr std::array<const char*, kOperations.size()> kNames = [] {
+  std::array<const char*, kOperations.size()> names{};
+  for (std::size_t op = 0; op < kOperations.size(); ++op) names[op] = kOperations[op].name;
+  return names;
+}();
+
+Tally tally(kNames);
+
+bool SamePosition(const ConsolePosition& a, const ConsolePosition& b) {
+  return a.row == b.row && a.col == b.col;
+}
+
+void CheckOperation(const Operation& operation, const ConsolePosition& before) {
+  CheckAfter(operation.name);
+  if (!LocalGuardsIntact()) Broken(operation.name, "a write landed outside the local buffer");
+  const ConsolePosition cursor = ConsoleCursor();
+  const emu::Machine& machine = emu::ActiveMachine();
+  if (cursor.row < 1 || cursor.row > machine.Rows() || cursor.col < 1 ||
+      cursor.col > machine.Columns()) {
+    Broken(operation.name, "the console cursor is off the screen");
+  }
+  if (!operation.mayMoveConsoleCursor && !SamePosition(cursor, before)) {
+    Broken(operation.name, "the console cursor moved");
+  }
+}
+
+}  // namespace
+
+}  // namespace popwin::fuzz
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  popwin::fuzz::ThrowRunErrors();
+  popwin::fuzz::tally.PrintAtExit();
+  (void)popwin::fuzz::TextPools();
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  using namespace popwin;
+  using namespace popwin::fuzz;
+  (void)FreshLibrary();
+  ArmLocalBuffer();
+  cellsLeft = kCellBudget;
+  Bytes in(data, size);
+  while (!in.Empty()) {
+    const std::size_t op = in.Byte() % kOperations.size();
+    const Operation& operation = kOperations[op];
+    const ConsolePosition before = ConsoleCursor();
+    currentOperation = operation.name;
+    try {
+      operation.run(in);
+    } catch (const RunErrorThrown&) {
+      // A runtime error ends the run; the next input starts afresh.
+      tally.Stopped(op);
+      CheckOperation(operation, before);
+      return 0;
+    }
+    tally.Returned(op);
+    CheckOperation(operation, before);
+  }
+  return 0;
+}
