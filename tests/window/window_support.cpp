@@ -17,8 +17,16 @@ void Open(const WindowArgs& window) {
              window.shadowMode, window.explode);
 }
 
+Box BoxOf(const WindowArgs& window) {
+  return Box{window.row, window.col, window.height, window.width};
+}
+
 std::ostream& operator<<(std::ostream& out, const Pos& pos) {
   return out << "(" << pos.row << "," << pos.col << ")";
+}
+
+std::ostream& operator<<(std::ostream& out, const Box& box) {
+  return out << "(" << box.row << "," << box.col << "," << box.height << "," << box.width << ")";
 }
 
 Screenshot TakeScreen(const emu::Machine& machine) {
@@ -42,6 +50,14 @@ std::vector<Pos> ChangedCells(const Screenshot& before, const Screenshot& after)
     }
   }
   return changed;
+}
+
+void ExpectChangesWithin(const Screenshot& before, const Screenshot& after, const Box& box) {
+  for (const Pos& pos : ChangedCells(before, after)) {
+    EXPECT_TRUE(pos.row >= box.row && pos.row < box.row + box.height && pos.col >= box.col &&
+                pos.col < box.col + box.width)
+        << pos << " changed, outside " << box;
+  }
 }
 
 std::vector<Pos> CellsOf(std::initializer_list<Box> boxes) {

@@ -31,6 +31,13 @@ struct Pos {
 };
 std::ostream& operator<<(std::ostream& out, const Pos& pos);
 
+// A rectangle: top row, left column, height and width.
+struct Box {
+  int row, col, height, width;
+  auto operator<=>(const Box&) const = default;
+};
+std::ostream& operator<<(std::ostream& out, const Box& box);
+
 // The arguments of one OpenWindow call, the usual ones defaulted.
 struct WindowArgs {
   std::int16_t row, col, height, width;
@@ -40,6 +47,7 @@ struct WindowArgs {
   std::int16_t explode = 0;
 };
 void Open(const WindowArgs& window);
+[[nodiscard]] Box BoxOf(const WindowArgs& window);
 
 // The demonstration's four windows, bottom first.
 inline constexpr WindowArgs kDemoWindows[] = {
@@ -58,11 +66,11 @@ using Screenshot = std::vector<ScreenCell>;
 // The positions whose cells differ, in reading order.
 [[nodiscard]] std::vector<Pos> ChangedCells(const Screenshot& before, const Screenshot& after);
 
+// Fails for each cell outside `box` in which the screens differ.
+void ExpectChangesWithin(const Screenshot& before, const Screenshot& after, const Box& box);
+
 // The positions of the rectangles that lie on the 80 x 25 screen, each once,
 // in reading order.
-struct Box {
-  int row, col, height, width;
-};
 [[nodiscard]] std::vector<Pos> CellsOf(std::initializer_list<Box> boxes);
 
 // The characters of `count` cells from (row, col) on, as a string.

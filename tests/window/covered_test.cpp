@@ -1,0 +1,49 @@
+#include "window/covered.hpp"
+
+#include <gtest/gtest.h>
+
+#include "tests/window/window_support.hpp"
+
+namespace popwin {
+namespace {
+
+using testing::ExpectRunError;
+using testing::ExpectStop;
+
+using CoveredTest = testing::WindowTest;
+
+TEST_F(CoveredTest, TheShadowModeChoosesTheRectangle) {
+  struct Covered {
+    std::int16_t mode;
+    Rect expected;
+  };
+  for (const Covered& c : {Covered{1, {5, 8, 7, 22}}, Covered{2, {5, 10, 7, 22}},
+                           Covered{0, {5, 10, 6, 20}}, Covered{3, {5, 10, 6, 20}},
+                           Covered{-1, {5, 10, 6, 20}}}) {
+    SCOPED_TRACE(::testing::Message() << "shadow mode " << c.mode);
+    const Rect covered = CoveredRect(5, 10, 6, 20, c.mode);
+    EXPECT_EQ(covered.row, c.expected.row);
+    EXPECT_EQ(covered.col, c.expected.col);
+    EXPECT_EQ(covered.height, c.expected.height);
+    EXPECT_EQ(covered.width, c.expected.width);
+  }
+}
+
+TEST_F(CoveredTest, AShadowThatLeavesTheIntegersStopsWithCode6) {
+  struct Extreme {
+    std::int16_t col, height, width, mode;
+  };
+  for (const Extreme& c : {Extreme{-32767, 5, 5, 1}, Extreme{10, 32767, 5, 2},
+                           Extreme{10, 5, 32766, 1}}) {
+    SCOPED_TRACE(::testing::Message() << c.col << " " << c.height << "x" << c.width << " mode "
+                                      << c.mode);
+    ExpectStop(ExpectRunError([&] { (void)CoveredRect(1, c.col, c.height, c.width, c.mode); }),
+               ErrorCode::Overflow, "window/covered.cpp");
+  }
+  // Without a shadow nothing is computed, so no size overflows.
+  const Rect plain = CoveredRect(1, -32768, 32767, 32767, 0);
+  EXPECT_EQ(plain.col, -32768);
+}
+
+}  // namespace
+}  // namespace popwin
