@@ -1,0 +1,115 @@
+// The display's scan in time: where the beam of the colour or monochrome
+// adapter is, and the status port's retrace bit that follows it.
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <optional>
+
+namespace popwin::emu {
+
+class Machine;
+
+// How the status port is paced. Off: the port alternates and a retrace wait
+// ends at once. Adapter: the timing of the adapter whose port is read (mode 7's
+// port 0x3BA gives the monochrome one, the colour port the colour one). Cga,
+// Mono: that adapter's timing whatever the mode.
+enum class Pace : std::uint8_t { Off, Adapter, Cga, Mono };
+
+// One adapter's scan, counted in dots of its dot clock (numerator / denominator
+// dots a second). Each line draws displayedDots and retraces horizontally for
+// the rest; after displayedLines lines the rest of the frame is vertical
+// retrace. numerator * denominator * 10^9 must fit in 64 bits.
+struct CrtTiming {
+  std::uint64_t dotClockNumerator;
+  std::uint64_t dotClockDenominator;
+  std::int64_t dotsPerLine;
+  std::int64_t displayedDots;
+  std::int64_t linesPerFrame;
+  std::int64_t displayedLines;
+};
+
+// 14.318 MHz, 912 dots a line, 262 lines: 15.70 kHz lines, 59.92 frames a second.
+inline constexpr CrtTiming kColorTiming{315'000'000, 22, 912, 640, 262, 200};
+// 16.257 MHz, 882 dots a line, 369 lines: 18.43 kHz lines, 49.95 frames a second.
+inline constexpr CrtTiming kMonoTiming{16'257'000, 1, 882, 720, 369, 350};
+
+[[nodiscard]] double LineRate(const CrtTiming& timing);
+[[nodiscard]] double FrameRate(const CrtTiming& timing);
+// Cells a second that a retrace-paced run writes: one per displayed line.
+[[nodiscard]] double PacedCellsPerSecond(const CrtTiming& timing);
+
+// Where the beam is: frame 0 begins at the top of the first displayed line.
+struct ScanPosition {
+  std::int64_t frame = 0;
+  std::int64_t line = 0;  // 0 .. linesPerFrame - 1
+  std::int64_t dot = 0;   // 0 .. dotsPerLine - 1
+};
+
+// The position `elapsed` after frame 0 began; a negative time counts as 0.
+[[nodiscard]] ScanPosition ScanAt(const CrtTiming& timing, std::chrono::nanoseconds elapsed);
+// Bit 0 of the status port: set in every horizontal retrace and through the
+// whole vertical retrace, clear while a displayed line is drawn.
+[[nodiscard]] bool InRetrace(const CrtTiming& timing, const ScanPosition& position);
+
+// The time on some clock, from any fixed origin; it must never go back.
+using ClockFunction = std::chrono::nanoseconds (*)(void* context);
+
+struct ClockSource {
+  ClockFunction now = nullptr;
+  void* context = nullptr;
+};
+
+// std::chrono::steady_clock.
+[[nodiscard]] ClockSource SteadyClock();
+
+// Told that a new frame's vertical retrace has begun.
+using FrameObserver = void (*)(void* context);
+
+// Drives the status port from a clock, so that the retrace wait really waits
+// and a run of cells is written at one cell per displayed line. Both
+// adapters' scans start at the top of frame 0 when the clock is made; a change
+// of pace or of mode switches between them without a jump in time.
+class RetraceClock {
+ public:
+  explicit RetraceClock(Pace pace, ClockSource clock = SteadyClock());
+
+  void SetPace(Pace pace);
+  [[nodiscard]] Pace GetPace() const { return pace_; }
+
+  // Called once per emulated frame, at the first status read in or after the
+  // start of its vertical retrace, while paced; null means none. Frames
+  // during which the port is not read at all are told as one call, so a
+  // front-end that presents the screen from here never falls behind. The
+  // observer runs inside the port read, in the middle of a primitive's run of
+  // cells: it may read video memory but must not call the primitives.
+  void SetFrameObserver(FrameObserver observer, void* context);
+
+  // The port's bit 0 now, telling the frame observer when a frame has begun.
+  [[nodiscard]] std::uint8_t ReadStatus(std::uint16_t port);
+
+  // The timing that reads of `port` follow; none when the pace is Off.
+  [[nodiscard]] std::optional<CrtTiming> TimingFor(std::uint16_t port) const;
+  // Where the beam of `port`'s adapter is now (frame 0, line 0 when Off).
+  [[nodiscard]] ScanPosition Scan(std::uint16_t port) const;
+
+ private:
+  // Cga or Mono: the adapter whose timing reads of `port` follow; Off when off.
+  [[nodiscard]] Pace AdapterFor(std::uint16_t port) const;
+  [[nodiscard]] std::chrono::nanoseconds Elapsed() const;
+
+  Pace pace_;
+  ClockSource clock_;
+  std::chrono::nanoseconds origin_{};
+  Pace lastAdapter_ = Pace::Off;  // whose frames framesTold_ counts
+  std::int64_t framesTold_ = 0;
+  bool unpacedRetrace_ = false;
+  FrameObserver frameObserver_ = nullptr;
+  void* frameObserverContext_ = nullptr;
+};
+
+// Makes `clock` the machine's status port source; null takes it away, and
+// the port is unpaced again. The clock must outlive its installation.
+void InstallRetraceClock(Machine& machine, RetraceClock* clock);
+
+}  // namespace popwin::emu
