@@ -161,8 +161,9 @@ TEST(RetraceClockTest, PaceChoosesTheTiming) {
   }
 }
 
-// A machine whose status port follows a fake clock that moves 50 ns a
-// reading, about what a real port read costs.
+// A machine whose status port follows a fake clock that moves 1 us a reading,
+// about one pass of the retrace wait's loop on the PC: well inside even the
+// shortest horizontal retrace (about 10 us on the monochrome adapter).
 class PacedScreen : public testing::FreshScreen {
  protected:
   PacedScreen() { emu::InstallRetraceClock(machine_, &clock_); }
@@ -170,7 +171,7 @@ class PacedScreen : public testing::FreshScreen {
 
   [[nodiscard]] emu::ScanPosition Scan() const { return clock_.Scan(machine_.StatusPort()); }
 
-  FakeClock fake_{nanoseconds(0), nanoseconds(50)};
+  FakeClock fake_{nanoseconds(0), nanoseconds(1000)};
   emu::RetraceClock clock_{emu::Pace::Adapter, fake_.Source()};
 };
 
@@ -189,8 +190,9 @@ TEST_F(PacedScreen, EachCellOfARunFallsAtTheStartOfTheNextLinesRetrace) {
       const emu::ScanPosition& at = written[static_cast<std::size_t>(k)];
       EXPECT_EQ(at.frame, 4 + k / adapter.displayedLines);
       EXPECT_EQ(at.line, k % adapter.displayedLines);
+      // Two readings late at most: 1 us is 15 to 17 dots.
       EXPECT_GE(at.dot, adapter.displayedDots);
-      EXPECT_LE(at.dot, adapter.displayedDots + 3);
+      EXPECT_LE(at.dot, adapter.displayedDots + 34);
     }
   }
 }
