@@ -1,0 +1,104 @@
+// The command line of popwin-script, run as a program.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+namespace {
+
+struct Finished {
+  int status = -1;
+  std::string output;
+  std::string errors;
+};
+
+// Named after the test too: ctest runs the tests of this file side by side.
+std::string TempPath(const std::string& name) {
+  return testing::TempDir() + "popwin-script-" +
+         testing::UnitTest::GetInstance()->current_test_info()->name() + '-' + name;
+}
+
+std::string ReadAll(const std::string& path) {
+  std::ifstream file(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+}
+
+void WriteAll(const std::string& path, const std::string& text) {
+  std::ofstream(path, std::ios::binary) << text;
+}
+
+// Runs the program through the shell with these arguments (already quoted
+// where needed) and standard input from `input`.
+Finished RunProgram(const std::string& arguments, const std::string& input = "") {
+  const std::string inputPath = TempPath("stdin");
+  const std::string errorPath = TempPath("stderr");
+  WriteAll(inputPath, input);
+  const std::string command = std::string(POPWIN_SCRIPT_PROGRAM) + ' ' + arguments + " <" +
+                              inputPath + " 2>" + errorPath;
+  Finished finished;
+  FILE* pipe = popen(command.c_str(), "r");
+  if (pipe == nullptr) return finished;
+  char buffer[4096];
+  for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) {
+    finished.output.append(buffer, n);
+  }
+  const int wait = pclose(pipe);
+  finished.status = WIFEXITED(wait) ? WEXITSTATUS(wait) : -1;
+  finished.errors = ReadAll(errorPath);
+  return finished;
+}
+
+TEST(Program, HelpAndUsageErrors) {
+  const Finished help = RunProgram("--help");
+  EXPECT_EQ(help.status, 0);
+  EXPECT_EQ(help.output.rfind("usage: popwin-script [--svg FILE] [--html FILE] [SCRIPT]\n", 0), 0u);
+  for (const char* arguments : {"--bogus", "--svg", "a.pws b.pws"}) {
+    SCOPED_TRACE(arguments);
+    const Finished wrong = RunProgram(arguments);
+    EXPECT_EQ(wrong.status, 2);
+    EXPECT_EQ(wrong.output, "");
+    EXPECT_EQ(wrong.errors.rfind("popwin-script: ", 0), 0u) << wrong.errors;
+  }
+}
+
+TEST(Program, ReadsTheScriptFromAFileOrStandardInput) {
+  const std::string script = TempPath("echo.pws");
+  WriteAll(script, "echo \"from the file\"\n");
+  EXPECT_EQ(RunProgram(script).output, "from the file\n");
+  EXPECT_EQ(RunProgram("", "echo \"from stdin\"\n").output, "from stdin\n");
+  EXPECT_EQ(RunProgram("-", "echo \"from stdin\"\n").output, "from stdin\n");
+  const Finished missing = RunProgram(TempPath("no-such-script.pws"));
+  EXPECT_EQ(missing.status, 1);
+  EXPECT_NE(missing.errors.find("cannot read"), std::string::npos);
+}
+
+TEST(Program, StatusAndMessagesOfTheEndings) {
+  const Finished scriptError = RunProgram("", "echo \"a\"\nnope\n");
+  EXPECT_EQ(scriptError.status, 2);
+  EXPECT_EQ(scriptError.output, "a\n");
+  EXPECT_EQ(scriptError.errors, "popwin-script: line 2: unknown command nope\n");
+  const Finished runtimeError = RunProgram("", "echo \"a\"\nConsoleCursor 1 81\n");
+  EXPECT_EQ(runtimeError.status, 5);
+  EXPECT_EQ(runtimeError.output, "a\n");
+  EXPECT_EQ(runtimeError.errors.rfind("popwin-script: line 2: runtime error 5 (", 0), 0u);
+}
+
+TEST(Program, WritesThePicturesAlsoAfterARuntimeError) {
+  const std::string svg = TempPath("after-error.svg");
+  const std::string html = TempPath("after-error.html");
+  std::remove(svg.c_str());
+  std::remove(html.c_str());
+  const Finished run = RunProgram("--svg " + svg + " --html=" + html,
+                                  "PutText 1 1 \"kept\" 0x1e\nOpenWindow 1 1 0 1 7 1 0 0\n");
+  EXPECT_EQ(run.status, 5);
+  EXPECT_NE(ReadAll(svg).find(">kept</text>"), std::string::npos);
+  EXPECT_NE(ReadAll(html).find(">kept</text>"), std::string::npos);
+  const Finished unwritable = RunProgram("--svg " + TempPath("no-such-folder/x.svg"), "");
+  EXPECT_EQ(unwritable.status, 1);
+  EXPECT_NE(unwritable.errors.find("cannot write"), std::string::npos);
+}
+
+}  // namespace
