@@ -72,15 +72,19 @@ using FrameObserver = void (*)(void* context);
 // of pace or of mode switches between them without a jump in time.
 class RetraceClock {
  public:
+  // Reads the clock once for the origin of the scan; clock.now must be set.
   explicit RetraceClock(Pace pace, ClockSource clock = SteadyClock());
 
+  // Takes effect at the next status read; the scan keeps its origin.
   void SetPace(Pace pace);
   [[nodiscard]] Pace GetPace() const { return pace_; }
 
   // Called once per emulated frame, at the first status read in or after the
-  // start of its vertical retrace, while paced; null means none. Frames
-  // during which the port is not read at all are told as one call, so a
-  // front-end that presents the screen from here never falls behind. The
+  // start of its vertical retrace, while paced; null means none. Frames are
+  // counted from the first paced read under an adapter's timing on; when
+  // several vertical retraces pass between two reads they are told as one
+  // call, so a front-end that presents the screen from here never falls
+  // behind. The
   // observer runs inside the port read, in the middle of a primitive's run of
   // cells: it may read video memory but must not call the primitives.
   void SetFrameObserver(FrameObserver observer, void* context);
