@@ -84,9 +84,9 @@ class RetraceClock {
   // counted from the first paced read under an adapter's timing on; when
   // several vertical retraces pass between two reads they are told as one
   // call, so a front-end that presents the screen from here never falls
-  // behind. The
-  // observer runs inside the port read, in the middle of a primitive's run of
-  // cells: it may read video memory but must not call the primitives.
+  // behind. The observer runs inside the port read, in the middle of a
+  // primitive's run of cells: it may read video memory but must not call the
+  // primitives.
   void SetFrameObserver(FrameObserver observer, void* context);
 
   // The port's bit 0 now, telling the frame observer when a frame has begun.
