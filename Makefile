@@ -37,3 +37,17 @@ test-asan-clang:
 	cmake -S . -B build-asan-clang $(GENERATOR) -DCMAKE_CXX_COMPILER=clang++ -DPOPWIN_SANITIZE=ON
 	cmake --build build-asan-clang
 	$(SANITIZER_ENV) ctest --test-dir build-asan-clang --output-on-failure -j2
+
+# libFuzzer targets, built with clang in build-fuzz: `make fuzz` replays the
+# corpus and fuzzes each target FUZZ_SECONDS in FUZZ_JOBS processes.
+FUZZ_SECONDS ?= 300
+FUZZ_JOBS ?= 1
+
+fuzz:
+	cmake -S . -B build-fuzz $(GENERATOR) -DCMAKE_CXX_COMPILER=clang++ -DPOPWIN_FUZZ=ON \
+	  -DPOPWIN_BUILD_TESTS=OFF -DPOPWIN_BUILD_BENCH=OFF
+	cmake --build build-fuzz
+	fuzz/run.sh build-fuzz $(FUZZ_SECONDS) $(FUZZ_JOBS)
+
+fuzz-smoke:
+	$(MAKE) fuzz FUZZ_SECONDS=30 FUZZ_JOBS=1

@@ -356,7 +356,10 @@ void Open(const OpenArgs& a) {
   OpenWindow(a.row, a.col, a.height, a.width, a.attr, a.style, a.shadow, a.explode);
 }
 
-void DoOpenWindow(Bytes& in) { Open(TakeOpenArgs(in)); }
+void DoOpenWindow(Bytes& in) {
+  Open(TakeOpenArgs(in));
+  if (windowCount > kMaxWindows - 1) Broke("more than 29 windows open");
+}
 
 // Opening a window and removing it at once must give back every cell. Only
 // on an 80-column screen: rectangle rows are 160 bytes apart whatever the
@@ -383,7 +386,11 @@ void DoTitleWindow(Bytes& in) {
   TitleWindow(position, TakeText(in, storage));
 }
 
-void DoRemoveWindow(Bytes&) { RemoveWindow(); }
+void DoRemoveWindow(Bytes&) {
+  const std::int16_t countBefore = windowCount;
+  RemoveWindow();
+  if (windowCount != std::max(0, countBefore - 1)) Broke("RemoveWindow did not pop one window");
+}
 
 void DoClearWindow(Bytes&) { ClearWindow(); }
 

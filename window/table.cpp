@@ -28,10 +28,6 @@ void ResetWindowTable() {
   saveBufferSize = 0;
   windowCount = 0;
   ZeroFields();
-#ifdef POPWIN_GUARDS
-  guardedScreenSave.front = ArmedSaveGuard();
-  guardedScreenSave.back = ArmedSaveGuard();
-#endif
 }
 
 bool SaveBufferGuardsIntact() {

@@ -65,12 +65,12 @@ inline constinit LevelArray winCursorCol;
 void InitWindowTable();
 
 // Puts the whole table back as it is before InitWindowTable, bounds and
-// windowCount included, and re-arms the guards around screenSave: for tools
-// and tests that start over in one process.
+// windowCount included: for tools and tests that start over in one process.
 void ResetWindowTable();
 
 // Whether the guards around screenSave are as armed; always true in a build
-// without guards.
+// without guards. Nothing re-arms them, so a broken guard stays visible to
+// every later check in the process.
 [[nodiscard]] bool SaveBufferGuardsIntact();
 
 }  // namespace popwin

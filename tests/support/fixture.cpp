@@ -53,4 +53,8 @@ void FreshScreen::PaintPattern() {
 
 FreshWindows::FreshWindows() { ResetWindowTable(); }
 
+FreshWindows::~FreshWindows() {
+  EXPECT_TRUE(SaveBufferGuardsIntact()) << "a write landed outside screenSave";
+}
+
 }  // namespace popwin::testing

@@ -42,6 +42,7 @@ class FreshScreen : public ::testing::Test {
 class FreshWindows : public FreshScreen {
  protected:
   FreshWindows();
+  ~FreshWindows() override;
 };
 
 // Runs `call` and returns the runtime error it stopped with; fails the test
