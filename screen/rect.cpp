@@ -20,9 +20,10 @@ void ForEachRectCell(const std::int16_t& row, const std::int16_t& col, const std
   std::uint16_t rowStart = CellOffset(row, col, video.columns);
   for (int rowIndex = 0; rowIndex < height; ++rowIndex) {
     const long bufferRow = long{rowIndex} * width;
-    ForEachCellOfRun(video, rowStart, width, [&](int k, std::uint16_t offset) {
-      action(video, offset, static_cast<std::size_t>(bufferRow + k));
-    });
+    ForEachCellOfRun(video, rowStart, width,
+                     [video, bufferRow, action](int k, std::uint16_t offset) {
+                       action(video, offset, static_cast<std::size_t>(bufferRow + k));
+                     });
     rowStart = OffsetPlus(rowStart, kRowStepBytes);
   }
 }
@@ -40,7 +41,7 @@ void FillRect(const std::int16_t& row, const std::int16_t& col, const std::int16
               const std::int16_t& width, const std::int16_t& charCode, const std::int16_t& attr) {
   const ScreenCell cell = MakeCell(LowByte(charCode), LowByte(attr));
   ForEachRectCell(row, col, height, width,
-                  [&](const VideoState& video, std::uint16_t offset, std::size_t) {
+                  [cell](const VideoState& video, std::uint16_t offset, std::size_t) {
                     WriteCell(video, offset, cell);
                   });
 }
@@ -49,7 +50,7 @@ void PaintRect(const std::int16_t& row, const std::int16_t& col, const std::int1
                const std::int16_t& width, const std::int16_t& attr) {
   const std::uint8_t attrByte = LowByte(attr);
   ForEachRectCell(row, col, height, width,
-                  [&](const VideoState& video, std::uint16_t offset, std::size_t) {
+                  [attrByte](const VideoState& video, std::uint16_t offset, std::size_t) {
                     WriteAttrByte(video, offset, attrByte);
                   });
 }
@@ -58,7 +59,7 @@ void SaveRect(const std::int16_t& row, const std::int16_t& col, const std::int16
               const std::int16_t& width, const CellBuffer& buffer) {
   RequireRoom(buffer.size(), height, width, Place::Here());
   ForEachRectCell(row, col, height, width,
-                  [&](const VideoState& video, std::uint16_t offset, std::size_t index) {
+                  [buffer](const VideoState& video, std::uint16_t offset, std::size_t index) {
                     buffer[index] = ReadCell(video, offset);
                   });
 }
@@ -67,7 +68,7 @@ void RestoreRect(const std::int16_t& row, const std::int16_t& col, const std::in
                  const std::int16_t& width, const std::span<const ScreenCell>& buffer) {
   RequireRoom(buffer.size(), height, width, Place::Here());
   ForEachRectCell(row, col, height, width,
-                  [&](const VideoState& video, std::uint16_t offset, std::size_t index) {
+                  [buffer](const VideoState& video, std::uint16_t offset, std::size_t index) {
                     WriteCell(video, offset, buffer[index]);
                   });
 }

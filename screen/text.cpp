@@ -11,7 +11,7 @@ namespace {
 void WriteTextAt(const VideoState& video, std::uint16_t offset, const Text& text,
                  std::uint8_t attr) {
   ForEachCellOfRun(video, offset, static_cast<int>(text.size()),
-                   [&](int k, std::uint16_t cellOffset) {
+                   [video, text, attr](int k, std::uint16_t cellOffset) {
                      WriteCharByte(video, cellOffset,
                                    static_cast<std::uint8_t>(text[static_cast<std::size_t>(k)]));
                      WriteAttrByte(video, cellOffset, attr);

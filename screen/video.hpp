@@ -3,13 +3,18 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 
 #include "screen/emu/machine.hpp"
 
 namespace popwin {
 
-// The facts one BIOS get-mode query gives a primitive.
+// The facts one BIOS get-mode query gives a primitive, and the machine that
+// answered it with the video memory of its segment: a primitive's cells all go
+// to the machine it asked.
 struct VideoState {
+  emu::Machine* machine;
+  std::span<std::uint8_t> memory;
   std::uint16_t segment;
   std::uint16_t statusPort;
   std::int16_t columns;
@@ -36,23 +41,52 @@ struct VideoState {
 
 // Waits while bit 0 is set, then while it is clear: the access that follows
 // falls at the start of a retrace interval.
-void RetraceWait(const VideoState& video);
+inline void RetraceWait(const VideoState& video) {
+  emu::Machine& machine = *video.machine;
+  while ((machine.ReadPort(video.statusPort) & emu::kRetraceBit) != 0) {
+  }
+  while ((machine.ReadPort(video.statusPort) & emu::kRetraceBit) == 0) {
+  }
+}
 
 // Interrupts off for one text or one rectangle row, on again after it; the
 // scope keeps the pairing even when a runtime error leaves early.
 class InterruptsOff {
  public:
-  InterruptsOff() { emu::ActiveMachine().DisableInterrupts(); }
-  ~InterruptsOff() { emu::ActiveMachine().EnableInterrupts(); }
+  explicit InterruptsOff(emu::Machine& machine) : machine_(machine) {
+    machine_.DisableInterrupts();
+  }
+  ~InterruptsOff() { machine_.EnableInterrupts(); }
   InterruptsOff(const InterruptsOff&) = delete;
   InterruptsOff& operator=(const InterruptsOff&) = delete;
+
+ private:
+  emu::Machine& machine_;
 };
 
-// Cell access in video memory; a cell off the screen is dropped.
-[[nodiscard]] std::uint16_t ReadCell(const VideoState& video, std::uint16_t offset);
-void WriteCell(const VideoState& video, std::uint16_t offset, std::uint16_t cell);
-void WriteCharByte(const VideoState& video, std::uint16_t offset, std::uint8_t code);
-void WriteAttrByte(const VideoState& video, std::uint16_t offset, std::uint8_t attr);
-[[nodiscard]] bool CellOnScreen(const VideoState& video, std::uint16_t offset);
+// Cell access in video memory; a byte off the screen is dropped, and reads
+// there give 0. Inline, since every cell goes through them.
+[[nodiscard]] inline bool CellOnScreen(const VideoState& video, std::uint16_t offset) {
+  return offset < video.memory.size();
+}
+[[nodiscard]] inline std::uint8_t ReadVideoByte(const VideoState& video, std::uint16_t offset) {
+  return offset < video.memory.size() ? video.memory[offset] : 0;
+}
+inline void WriteVideoByte(const VideoState& video, std::uint16_t offset, std::uint8_t value) {
+  if (offset < video.memory.size()) video.memory[offset] = value;
+}
+[[nodiscard]] inline std::uint16_t ReadCell(const VideoState& video, std::uint16_t offset) {
+  return emu::Word(ReadVideoByte(video, OffsetPlus(offset, 1)), ReadVideoByte(video, offset));
+}
+inline void WriteCharByte(const VideoState& video, std::uint16_t offset, std::uint8_t code) {
+  WriteVideoByte(video, offset, code);
+}
+inline void WriteAttrByte(const VideoState& video, std::uint16_t offset, std::uint8_t attr) {
+  WriteVideoByte(video, OffsetPlus(offset, 1), attr);
+}
+inline void WriteCell(const VideoState& video, std::uint16_t offset, std::uint16_t cell) {
+  WriteCharByte(video, offset, emu::Low(cell));
+  WriteAttrByte(video, offset, emu::High(cell));
+}
 
 }  // namespace popwin

@@ -36,30 +36,6 @@ void Machine::SetMode(std::uint8_t mode) {
   }
 }
 
-std::uint16_t Machine::Segment() const {
-  return mode_ == kMode80Mono ? kMonoSegment : kColorSegment;
-}
-
-std::uint16_t Machine::StatusPort() const {
-  return mode_ == kMode80Mono ? kMonoStatusPort : kColorStatusPort;
-}
-
-std::size_t Machine::ScreenBytes() const {
-  return static_cast<std::size_t>(Rows()) * static_cast<std::size_t>(Columns()) * 2;
-}
-
-bool Machine::OnScreen(std::uint16_t segment, std::uint16_t offset) const {
-  return segment == Segment() && offset < ScreenBytes();
-}
-
-std::uint8_t Machine::ReadByte(std::uint16_t segment, std::uint16_t offset) const {
-  return OnScreen(segment, offset) ? memory_[kGuardBytes + offset] : 0;
-}
-
-void Machine::WriteByte(std::uint16_t segment, std::uint16_t offset, std::uint8_t value) {
-  if (OnScreen(segment, offset)) memory_[kGuardBytes + offset] = value;
-}
-
 std::span<const std::uint8_t> Machine::Screen() const {
   return std::span<const std::uint8_t>(memory_).subspan(kGuardBytes, ScreenBytes());
 }
@@ -81,16 +57,6 @@ bool Machine::GuardsIntact() const {
   const auto* back = memory_.data() + kGuardBytes + ScreenBytes();
   return std::all_of(front, front + kGuardBytes, isGuard) &&
          std::all_of(back, memory_.data() + memory_.size(), isGuard);
-}
-
-std::uint8_t Machine::ReadPort(std::uint16_t port) {
-  ++portReads_;
-  if (port != StatusPort()) return 0xFF;
-  if (statusSource_ != nullptr) return statusSource_(statusSourceContext_, port);
-  // Without pacing the port alternates, so each half of the retrace wait
-  // ends on its first read.
-  unpacedRetrace_ = !unpacedRetrace_;
-  return unpacedRetrace_ ? 0 : kRetraceBit;
 }
 
 void Machine::Int10(Registers& registers) {
@@ -121,11 +87,23 @@ void Machine::ScrollUp(const Registers& registers) {
   const int height = bottom - top + 1;
   int lines = Low(registers.ax);
   if (lines == 0 || lines > height) lines = height;
-  const std::uint16_t blank = Word(High(registers.bx), 0x20);
+  // Row by row as byte ranges: a scroll moves every cell of the window.
+  const auto cellsOfRow = [&](int row) {
+    const auto first = kGuardBytes + static_cast<std::size_t>((row * Columns() + left) * 2);
+    return std::span<std::uint8_t>(memory_).subspan(first,
+                                                    static_cast<std::size_t>(right - left + 1) * 2);
+  };
   for (int row = top; row <= bottom; ++row) {
     const int source = row + lines;
-    for (int col = left; col <= right; ++col) {
-      SetCellAt(row, col, source <= bottom ? CellAt(source, col) : blank);
+    const std::span<std::uint8_t> target = cellsOfRow(row);
+    if (source <= bottom) {
+      const std::span<std::uint8_t> from = cellsOfRow(source);
+      std::copy(from.begin(), from.end(), target.begin());
+      continue;
+    }
+    for (std::size_t byte = 0; byte < target.size(); byte += 2) {
+      target[byte] = 0x20;
+      target[byte + 1] = High(registers.bx);
     }
   }
 }

@@ -50,16 +50,36 @@ class Machine {
   [[nodiscard]] std::uint8_t Mode() const { return mode_; }
   [[nodiscard]] int Columns() const { return mode_ == kMode40Color ? 40 : 80; }
   [[nodiscard]] int Rows() const { return kScreenRows; }
-  [[nodiscard]] std::uint16_t Segment() const;
-  [[nodiscard]] std::uint16_t StatusPort() const;
-  [[nodiscard]] std::size_t ScreenBytes() const;
+  // The accessors below are inline: every cell a primitive touches goes
+  // through them.
+  [[nodiscard]] std::uint16_t Segment() const {
+    return mode_ == kMode80Mono ? kMonoSegment : kColorSegment;
+  }
+  [[nodiscard]] std::uint16_t StatusPort() const {
+    return mode_ == kMode80Mono ? kMonoStatusPort : kColorStatusPort;
+  }
+  [[nodiscard]] std::size_t ScreenBytes() const {
+    return static_cast<std::size_t>(Rows()) * static_cast<std::size_t>(Columns()) * 2;
+  }
 
   // Video memory of the adapter's segment. An offset whose cell is not on the
   // visible screen, or another segment, is dropped: writes do nothing, reads
   // give 0, and nothing outside the screen is touched.
-  [[nodiscard]] bool OnScreen(std::uint16_t segment, std::uint16_t offset) const;
-  [[nodiscard]] std::uint8_t ReadByte(std::uint16_t segment, std::uint16_t offset) const;
-  void WriteByte(std::uint16_t segment, std::uint16_t offset, std::uint8_t value);
+  [[nodiscard]] bool OnScreen(std::uint16_t segment, std::uint16_t offset) const {
+    return segment == Segment() && offset < ScreenBytes();
+  }
+  [[nodiscard]] std::uint8_t ReadByte(std::uint16_t segment, std::uint16_t offset) const {
+    return OnScreen(segment, offset) ? memory_[kGuardBytes + offset] : 0;
+  }
+  void WriteByte(std::uint16_t segment, std::uint16_t offset, std::uint8_t value) {
+    if (OnScreen(segment, offset)) memory_[kGuardBytes + offset] = value;
+  }
+  // The same bytes as one span: the visible screen when `segment` is the
+  // adapter's, else empty, so that nothing off the screen can be reached.
+  [[nodiscard]] std::span<std::uint8_t> VideoMemory(std::uint16_t segment) {
+    if (segment != Segment()) return {};
+    return std::span<std::uint8_t>(memory_).subspan(kGuardBytes, ScreenBytes());
+  }
 
   // The visible screen, row by row, two bytes a cell: what a front-end shows.
   [[nodiscard]] std::span<const std::uint8_t> Screen() const;
@@ -69,7 +89,26 @@ class Machine {
   [[nodiscard]] bool GuardsIntact() const;
 
   // Only the active adapter's status port answers; others float high.
-  [[nodiscard]] std::uint8_t ReadPort(std::uint16_t port);
+  [[nodiscard]] std::uint8_t ReadPort(std::uint16_t port) {
+    ++portReads_;
+    if (port != StatusPort()) return 0xFF;
+    if (statusSource_ != nullptr) return statusSource_(statusSourceContext_, port);
+    // Without pacing the port alternates, so each half of the retrace wait
+    // ends on its first read.
+    unpacedRetrace_ = !unpacedRetrace_;
+    return unpacedRetrace_ ? 0 : kRetraceBit;
+  }
+  // Whether reads of the status port come from a source. Without one nothing
+  // can watch a wait, and a run of waits can be done at once.
+  [[nodiscard]] bool PortPaced() const { return statusSource_ != nullptr; }
+  // What `waits` retrace waits on the unpaced port do, done at once: the same
+  // reads counted and the port left in the same state.
+  void UnpacedRetraceWaits(std::uint64_t waits) {
+    if (waits == 0) return;
+    // A port left between the halves of a wait costs one read more, once.
+    portReads_ += 2 * waits + (unpacedRetrace_ ? 1 : 0);
+    unpacedRetrace_ = false;
+  }
   void DisableInterrupts() { interruptsEnabled_ = false; }
   void EnableInterrupts() { interruptsEnabled_ = true; }
   [[nodiscard]] bool InterruptsEnabled() const { return interruptsEnabled_; }

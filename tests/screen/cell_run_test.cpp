@@ -73,5 +73,29 @@ TEST_F(CellRunTest, WaitsForTheRetraceBeforeEachCellWithInterruptsOff) {
   EXPECT_TRUE(machine_.InterruptsEnabled());
 }
 
+// On the unpaced port a run does its cells' waits at once; the port must be
+// read as often, and left as it is, as by a wait before each cell, also when
+// a stray read left it between the two halves of a wait.
+TEST_F(CellRunTest, AnUnpacedRunReadsThePortAsWaitingBeforeEachCellWould) {
+  for (const int strayReads : {0, 1, 2, 3}) {
+    SCOPED_TRACE(::testing::Message() << strayReads << " stray reads");
+    emu::Machine run;
+    emu::Machine waited;
+    for (emu::Machine* machine : {&run, &waited}) {
+      for (int k = 0; k < strayReads; ++k) (void)machine->ReadPort(emu::kColorStatusPort);
+    }
+    int cells = 0;
+    emu::InstallMachine(&run);
+    ForEachCellOfRun(QueryVideo(), 0, 5, [&](int, std::uint16_t) { ++cells; });
+    emu::InstallMachine(&waited);
+    const VideoState waitedVideo = QueryVideo();
+    for (int k = 0; k < 5; ++k) RetraceWait(waitedVideo);
+    emu::InstallMachine(&machine_);
+    EXPECT_EQ(cells, 5);
+    EXPECT_EQ(run.PortReads(), waited.PortReads());
+    EXPECT_EQ(run.ReadPort(emu::kColorStatusPort), waited.ReadPort(emu::kColorStatusPort));
+  }
+}
+
 }  // namespace
 }  // namespace popwin
