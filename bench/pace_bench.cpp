@@ -49,34 +49,46 @@ void BM_PacedPutText(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * kCells);
 }
 
-// The same cell writes as PutText's, with or without the retrace wait before
-// each; range(1) 1 puts a retrace clock at Pace::Off on the port.
+// The cells PutText writes, each after the retrace wait as it is written
+// (two port reads) or with no wait at all.
 template <bool kWait>
-void WriteScreen(const VideoState& video) {
-  for (unsigned k = 0; k < kCells; ++k) {
-    const std::uint16_t offset = OffsetPlus(0, 2 * k);
-    if constexpr (kWait) RetraceWait(video);
-    WriteCharByte(video, offset, static_cast<std::uint8_t>('A' + k % 26));
-    WriteAttrByte(video, offset, static_cast<std::uint8_t>(kAttr));
+void BM_CellWrites(benchmark::State& state) {
+  FreshMachine fresh;
+  for (auto _ : state) {
+    const VideoState video = QueryVideo();
+    for (unsigned k = 0; k < kCells; ++k) {
+      const std::uint16_t offset = OffsetPlus(0, 2 * k);
+      if constexpr (kWait) RetraceWait(video);
+      WriteCharByte(video, offset, 'x');
+      WriteAttrByte(video, offset, static_cast<std::uint8_t>(kAttr));
+    }
+    benchmark::ClobberMemory();
   }
+  state.SetItemsProcessed(state.iterations() * kCells);
 }
 
-template <bool kWait>
-void BM_UnpacedWrites(benchmark::State& state) {
+void BM_CellWritesWithWaits(benchmark::State& state) { BM_CellWrites<true>(state); }
+void BM_CellWritesNoWait(benchmark::State& state) { BM_CellWrites<false>(state); }
+
+// PutText of a whole screen with the pace off: range(0) 0 as the display
+// setting leaves it (the machine's own port), 1 with a clock at Pace::Off
+// left on the port.
+void BM_UnpacedPutText(benchmark::State& state) {
   FreshMachine fresh;
   emu::RetraceClock clock(emu::Pace::Off);
-  if (state.range(0) == 1) emu::InstallRetraceClock(fresh.machine(), &clock);
-  const VideoState video = QueryVideo();
+  if (state.range(0) == 0) {
+    emu::SetDisplayPace(fresh.machine(), clock, emu::Pace::Off);
+  } else {
+    emu::InstallRetraceClock(fresh.machine(), &clock);
+  }
+  const std::string text(kCells, 'x');
   for (auto _ : state) {
-    WriteScreen<kWait>(video);
+    PutText(1, 1, text, kAttr);
     benchmark::ClobberMemory();
   }
   emu::InstallRetraceClock(fresh.machine(), nullptr);
   state.SetItemsProcessed(state.iterations() * kCells);
 }
-
-void BM_UnpacedWritesWithWait(benchmark::State& state) { BM_UnpacedWrites<true>(state); }
-void BM_UnpacedWritesNoWait(benchmark::State& state) { BM_UnpacedWrites<false>(state); }
 
 BENCHMARK(BM_PacedPutText)
     ->Arg(emu::kMode80Color)
@@ -84,12 +96,12 @@ BENCHMARK(BM_PacedPutText)
     ->Iterations(kPacedIterations)
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_UnpacedWritesWithWait)->Arg(0)->Arg(1);
-BENCHMARK(BM_UnpacedWritesNoWait)->Arg(0);
+BENCHMARK(BM_UnpacedPutText)->Arg(0)->Arg(1);
+BENCHMARK(BM_CellWritesWithWaits);
+BENCHMARK(BM_CellWritesNoWait);
 
-// Paced: within 5% of the model either way. Unpaced, with the machine's own
-// port or a clock at Pace::Off on it: the wait's two port reads a cell add at
-// most half to the cell writes they come before.
+// Paced: within 5% of the model either way. Unpaced, as the display setting
+// leaves it: PutText costs what the same cell writes without any wait cost.
 void AddPaceGoals() {
   for (const char* mode : {"3", "7"}) {
     const std::string name = std::string("BM_PacedPutText/") + mode +
@@ -100,11 +112,8 @@ void AddPaceGoals() {
     AddGoal(
         Goal{"model vs " + label, Measure{name, "predicted_ns"}, Measure{name, ""}, 0, 1.05, "ns"});
   }
-  for (const char* installed : {"0", "1"}) {
-    AddGoal(Goal{std::string("unpaced wait, clock installed ") + installed + " vs no wait",
-                 Measure{std::string("BM_UnpacedWritesWithWait/") + installed, ""},
-                 Measure{"BM_UnpacedWritesNoWait/0", ""}, 0, 1.5, "ns"});
-  }
+  AddGoal(Goal{"unpaced PutText 2000 vs no wait", Measure{"BM_UnpacedPutText/0", ""},
+               Measure{"BM_CellWritesNoWait", ""}, 0, 1.25, "ns"});
 }
 
 [[maybe_unused]] const bool kGoalsAdded = (AddPaceGoals(), true);

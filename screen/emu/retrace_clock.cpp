@@ -143,4 +143,9 @@ void InstallRetraceClock(Machine& machine, RetraceClock* clock) {
       clock);
 }
 
+void SetDisplayPace(Machine& machine, RetraceClock& clock, Pace pace) {
+  clock.SetPace(pace);
+  InstallRetraceClock(machine, pace == Pace::Off ? nullptr : &clock);
+}
+
 }  // namespace popwin::emu

@@ -116,4 +116,9 @@ class RetraceClock {
 // the port is unpaced again. The clock must outlive its installation.
 void InstallRetraceClock(Machine& machine, RetraceClock* clock);
 
+// The display's pace as one setting: sets the clock's pace and installs it
+// while paced; at Pace::Off it takes the clock away, so the machine's own
+// unpaced port, which costs the primitives nothing, answers again.
+void SetDisplayPace(Machine& machine, RetraceClock& clock, Pace pace);
+
 }  // namespace popwin::emu

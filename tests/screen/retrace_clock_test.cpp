@@ -233,13 +233,30 @@ TEST_F(PacedScreen, PutTextTakesOneDisplayedLineACell) {
 }
 
 TEST_F(PacedScreen, OffLeavesTheClockAloneAndTheWaitAtTwoReads) {
-  clock_.SetPace(emu::Pace::Off);
-  const int readingsBefore = fake_.readings;
-  const std::uint64_t portReadsBefore = machine_.PortReads();
-  PutText(1, 1, "abc", 7);
-  EXPECT_EQ(fake_.readings, readingsBefore);
-  EXPECT_EQ(machine_.PortReads() - portReadsBefore, 6u);
-  EXPECT_EQ(Cell(1, 3), 0x0763);
+  // Whether the clock answers at Pace::Off or the machine's own port does.
+  for (const bool clockInstalled : {true, false}) {
+    SCOPED_TRACE(clockInstalled ? "clock at Off" : "display pace Off");
+    if (clockInstalled) {
+      clock_.SetPace(emu::Pace::Off);
+    } else {
+      emu::SetDisplayPace(machine_, clock_, emu::Pace::Off);
+    }
+    const int readingsBefore = fake_.readings;
+    const std::uint64_t portReadsBefore = machine_.PortReads();
+    PutText(1, 1, "abc", 7);
+    EXPECT_EQ(fake_.readings, readingsBefore);
+    EXPECT_EQ(machine_.PortReads() - portReadsBefore, 6u);
+    EXPECT_EQ(Cell(1, 3), 0x0763);
+  }
+}
+
+TEST_F(PacedScreen, DisplayPaceInstallsTheClockOnlyWhilePaced) {
+  emu::SetDisplayPace(machine_, clock_, emu::Pace::Off);
+  emu::SetDisplayPace(machine_, clock_, emu::Pace::Cga);
+  EXPECT_EQ(clock_.GetPace(), emu::Pace::Cga);
+  fake_.now = kCga.At(0, 0);
+  PutText(1, 1, std::string(201, 'x'), 7);
+  EXPECT_EQ(Scan().frame, 1);
 }
 
 // Counts the frame observer's calls and when they came.
