@@ -51,3 +51,11 @@ fuzz:
 
 fuzz-smoke:
 	$(MAKE) fuzz FUZZ_SECONDS=30 FUZZ_JOBS=1
+
+# The README's picture: popwin-script draws docs/demo.svg from the demo's
+# screen after one line; the test demo_picture_is_current fails until it is
+# redrawn after a change to what the tool draws.
+.PHONY: picture
+
+picture: build
+	$(BUILD)/tools/script/popwin-script --svg docs/demo.svg examples/demo-layout.pws >/dev/null

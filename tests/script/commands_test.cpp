@@ -72,8 +72,8 @@ TEST(Commands, WindowStackCommandsChangeTheTable) {
       Case{"RemoveWindow puts the cells back",
            "PutText 2 2 \"x\" 0x1e\n" + kWindow1 + "RemoveWindow\ncell 2 2\ncell 3 3",
            "cell 2 2 ch=78 attr=1e\ncell 3 3 ch=20 attr=07\n"},
-      Case{"RemoveWindow with no window complains on the console",
-           "RemoveWindow\ncursor\ncell 1 1", "cursor 2 1\ncell 1 1 ch=4e attr=07\n"},
+      Case{"RemoveWindow with no window complains on the console", "RemoveWindow\ncursor\ncell 1 1",
+           "cursor 2 1\ncell 1 1 ch=4e attr=07\n"},
   });
 }
 
@@ -90,7 +90,8 @@ TEST(Commands, WindowPlacementAndOutputCommands) {
       Case{"WindowPrint win colour text stayOnLine",
            kWindow1 + "WindowPrint 1 4 \"ab\" 1\ncell 3 4\nWindowPutText 0 3 \"cd\"\ncell 3 6",
            "cell 3 4 ch=62 attr=24\ncell 3 6 ch=64 attr=23\n"},
-      Case{"WordLength prints the length", "WordLength \"   x\"\nWordLength \"ab c\"\nWordLength \"\"",
+      Case{"WordLength prints the length",
+           "WordLength \"   x\"\nWordLength \"ab c\"\nWordLength \"\"",
            "WordLength 3\nWordLength 2\nWordLength 0\n"},
   });
   EXPECT_EQ(TableLine(kWindow1 + "WindowNewLine 9\nWindowNewLine -1", 1),
@@ -104,7 +105,8 @@ TEST(Commands, ConsoleCommands) {
            "ConsoleCursor 5 10\nConsolePrint \"hi\"\ncursor\ncell 5 11",
            "cursor 5 12\ncell 5 11 ch=69 attr=07\n"},
       Case{"ConsoleNewLine", "ConsolePrint \"hi\"\nConsoleNewLine\ncursor", "cursor 2 1\n"},
-      Case{"ConsoleClear", "PutText 9 9 \"x\" 0x1e\nConsoleCursor 5 5\nConsoleClear\ncell 9 9\ncursor",
+      Case{"ConsoleClear",
+           "PutText 9 9 \"x\" 0x1e\nConsoleCursor 5 5\nConsoleClear\ncell 9 9\ncursor",
            "cell 9 9 ch=20 attr=07\ncursor 1 1\n"},
       Case{"ConsoleRead types the keys and Enter", "ConsoleRead \"hello\"\ncursor\ncell 1 5",
            "line \"hello\"\ncursor 2 1\ncell 1 5 ch=6f attr=07\n"},

@@ -16,7 +16,8 @@ namespace {
 std::string Exits(const GlyphShape& shape, char edge) {
   std::string covered(edge == 'u' || edge == 'd' ? kCellWidth : kCellHeight, '.');
   for (const CellRect& r : shape.rects) {
-    const bool touches = (edge == 'u' && r.y == 0) || (edge == 'd' && r.y + r.height == kCellHeight) ||
+    const bool touches = (edge == 'u' && r.y == 0) ||
+                         (edge == 'd' && r.y + r.height == kCellHeight) ||
                          (edge == 'l' && r.x == 0) || (edge == 'r' && r.x + r.width == kCellWidth);
     if (!touches) continue;
     const bool alongX = edge == 'u' || edge == 'd';
@@ -67,8 +68,7 @@ TEST(GlyphShapes, LinesLeaveEachCellWhereTheGlyphsArmsAre) {
 
 TEST(GlyphShapes, CornersCloseAndDoubleCornersNest) {
   // ┌: the horizontal stroke reaches over the vertical one's top end.
-  EXPECT_EQ(GlyphShapeOf(0xDA)->rects,
-            (std::vector<CellRect>{{4, 9, 2, 11}, {4, 9, 6, 2}}));
+  EXPECT_EQ(GlyphShapeOf(0xDA)->rects, (std::vector<CellRect>{{4, 9, 2, 11}, {4, 9, 6, 2}}));
   // ╔: an outer corner on the outer tracks, an inner one on the inner tracks.
   EXPECT_EQ(GlyphShapeOf(0xC9)->rects,
             (std::vector<CellRect>{{1, 6, 2, 14}, {7, 12, 2, 8}, {1, 6, 9, 2}, {7, 12, 3, 2}}));

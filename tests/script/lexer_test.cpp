@@ -38,9 +38,8 @@ TEST(Lexer, IntegersTakeASignAndDecimalOrHexDigits) {
     std::int16_t value;
   };
   for (const Case& c : {Case{"32", 32}, Case{"-1", -1}, Case{"+7", 7}, Case{"0x20", 0x20},
-                        Case{"-0x1", -1}, Case{"0xfF", 255}, Case{"007", 7},
-                        Case{"32767", 32767}, Case{"-32768", -32768}, Case{"0x7fff", 32767},
-                        Case{"-0x8000", -32768}}) {
+                        Case{"-0x1", -1}, Case{"0xfF", 255}, Case{"007", 7}, Case{"32767", 32767},
+                        Case{"-32768", -32768}, Case{"0x7fff", 32767}, Case{"-0x8000", -32768}}) {
     SCOPED_TRACE(c.spelling);
     const std::vector<Token> tokens = LexLine(c.spelling);
     ASSERT_EQ(tokens.size(), 1u);
@@ -118,7 +117,8 @@ TEST(Lexer, BadStringsAreErrors) {
            Case{R"(echo "a"*-1)", "bad repeat count *-1"},
            Case{R"(echo "a"*0x2)", "bad repeat count *0x2"},
            Case{R"(echo "a"*32768)", "repeat count out of range: *32768"},
-           Case{R"(echo "a"b)", "a string must be followed by a blank, a tab or the end of the line"},
+           Case{R"(echo "a"b)",
+                "a string must be followed by a blank, a tab or the end of the line"},
            Case{R"(echo "a""b")",
                 "a string must be followed by a blank, a tab or the end of the line"},
        }) {

@@ -36,8 +36,8 @@ Finished RunProgram(const std::string& arguments, const std::string& input = "")
   const std::string inputPath = TempPath("stdin");
   const std::string errorPath = TempPath("stderr");
   WriteAll(inputPath, input);
-  const std::string command = std::string(POPWIN_SCRIPT_PROGRAM) + ' ' + arguments + " <" +
-                              inputPath + " 2>" + errorPath;
+  const std::string command =
+      std::string(POPWIN_SCRIPT_PROGRAM) + ' ' + arguments + " <" + inputPath + " 2>" + errorPath;
   Finished finished;
   FILE* pipe = popen(command.c_str(), "r");
   if (pipe == nullptr) return finished;
