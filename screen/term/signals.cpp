@@ -14,6 +14,7 @@ constexpr std::array<int, 4> kHeldSignals = {SIGINT, SIGTERM, SIGHUP, SIGWINCH};
 volatile std::sig_atomic_t stopSignal = 0;
 volatile std::sig_atomic_t windowChanged = 0;
 
+sigset_t heldSignals;
 std::array<struct sigaction, kHeldSignals.size()> previousActions{};
 sigset_t previousMask;
 // The mask while waiting: the one the program had, so held signals come in.
@@ -27,15 +28,21 @@ void NoteSignal(int signal) {
   }
 }
 
+// ppoll lets a held signal in only when the signal is what ends the wait;
+// one that comes while input is ready stays pending, and is taken here.
+void TakePendingSignals() {
+  const timespec now{0, 0};
+  for (int signal; (signal = sigtimedwait(&heldSignals, nullptr, &now)) > 0;) NoteSignal(signal);
+}
+
 }  // namespace
 
 void HoldSignals() {
   stopSignal = 0;
   windowChanged = 0;
-  sigset_t held;
-  sigemptyset(&held);
-  for (const int signal : kHeldSignals) sigaddset(&held, signal);
-  sigprocmask(SIG_BLOCK, &held, &previousMask);
+  sigemptyset(&heldSignals);
+  for (const int signal : kHeldSignals) sigaddset(&heldSignals, signal);
+  sigprocmask(SIG_BLOCK, &heldSignals, &previousMask);
   waitMask = previousMask;
   for (const int signal : kHeldSignals) sigdelset(&waitMask, signal);
 
@@ -58,9 +65,13 @@ void ReleaseSignals() {
   }
 }
 
-int StopSignal() { return stopSignal; }
+int StopSignal() {
+  TakePendingSignals();
+  return stopSignal;
+}
 
 bool TakeWindowChange() {
+  TakePendingSignals();
   const bool changed = windowChanged != 0;
   windowChanged = 0;
   return changed;
@@ -70,8 +81,11 @@ bool WaitForInputOrSignal(int fd) {
   pollfd input{fd, POLLIN, 0};
   // Signals are let in only inside ppoll, atomically: one that arrives after
   // the flags were read still ends this wait.
-  if (ppoll(&input, fd < 0 ? 0 : 1, nullptr, &waitMask) <= 0) return true;
-  return (input.revents & POLLIN) != 0 || (input.revents & (POLLHUP | POLLERR | POLLNVAL)) == 0;
+  const int ready = ppoll(&input, fd < 0 ? 0 : 1, nullptr, &waitMask);
+  TakePendingSignals();
+  // A terminal that hung up stays "ready" for ever; what it still holds is
+  // typing for a screen no one sees any more.
+  return ready <= 0 || (input.revents & (POLLHUP | POLLERR | POLLNVAL)) == 0;
 }
 
 }  // namespace popwin::term

@@ -1,0 +1,90 @@
+// popwin-demo without a terminal: lines on standard input, the final screen
+// as text on standard output.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "tests/e2e/process.hpp"
+
+namespace popwin::testing {
+namespace {
+
+std::string Golden(const std::string& name) {
+  std::ifstream file(std::string(POPWIN_E2E_DIR) + "/" + name, std::ios::binary);
+  std::ostringstream contents;
+  contents << file.rdbuf();
+  return contents.str();
+}
+
+// Headless even where TERM names a terminal: standard input and output are
+// files here.
+Finished RunDemo(const std::string& input) {
+  return RunToEnd({POPWIN_DEMO_PATH}, input, {"TERM=xterm-256color"});
+}
+
+// Row `row` (1-based) of a screen written as text rows, and the other rows.
+std::string RowOf(const std::string& screen, int row) {
+  std::istringstream rows(screen);
+  std::string line;
+  for (int at = 1; std::getline(rows, line) && at < row; ++at) {
+  }
+  return line;
+}
+std::string AllRowsBut(const std::string& screen, int skipped) {
+  std::istringstream rows(screen);
+  std::string kept;
+  std::string line;
+  for (int at = 1; std::getline(rows, line); ++at) {
+    if (at != skipped) kept += line + '\n';
+  }
+  return kept;
+}
+
+TEST(DemoHeadlessTest, PipedHelloWorldAndEndPrintTheOneCycleScreenExactly) {
+  const Finished run = RunDemo("hello world\nEND\n");
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.out, Golden("hello_world.out"));
+  EXPECT_EQ(run.err, "");
+}
+
+TEST(DemoHeadlessTest, EveryWayTheInputEndsEndsTheRunWithStatusZero) {
+  const std::string golden = Golden("hello_world.out");
+  const std::string padding(77, ' ');
+  struct Case {
+    std::string input;
+    std::string row23;  // the echo left on the screen
+  };
+  const Case cases[] = {
+      {"hello world\r\nEND\r\n", "END" + padding},
+      {"hello world\nend", "end" + padding},
+      {"hello world\neNd\nnever shown\n", "eNd" + padding},
+      // Input ending without "END" ends at the next prompt.
+      {"hello world\n", std::string(80, ' ')},
+      {"hello world", std::string(80, ' ')},
+      // Typing mistakes put right with Backspace and Escape.
+      {"hellp\x7fo wq\borld\nEND\n", "END" + padding},
+      {"nonsense\x1bhello world\nEND\n", "END" + padding},
+      {"hello\x01\t world\nEND\n", "END" + padding},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << '"' << c.input << '"');
+    const Finished run = RunDemo(c.input);
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(RowOf(run.out, 23), c.row23);
+    EXPECT_EQ(AllRowsBut(run.out, 23), AllRowsBut(golden, 23));
+    EXPECT_EQ(run.out.find('\x1b'), std::string::npos) << "an escape sequence";
+  }
+}
+
+TEST(DemoHeadlessTest, OnlyTheFirst255CharactersOfAMillionByteLineEnter) {
+  const Finished huge = RunDemo(std::string(1'000'000, 'w') + "\nEND\n");
+  const Finished longest = RunDemo(std::string(255, 'w') + "\nEND\n");
+  EXPECT_EQ(huge.status, 0);
+  EXPECT_EQ(huge.out, longest.out);
+  EXPECT_NE(longest.out, RunDemo(std::string(254, 'w') + "\nEND\n").out);
+}
+
+}  // namespace
+}  // namespace popwin::testing

@@ -1,0 +1,119 @@
+#include "tests/e2e/tmux_session.hpp"
+
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+#include <thread>
+
+#include "tests/e2e/process.hpp"
+
+namespace popwin::testing {
+
+namespace {
+
+constexpr auto kDeadline = std::chrono::seconds(60);
+// Only paces the polling so that it leaves the machine to the program under
+// test; no result depends on it.
+constexpr auto kPollPause = std::chrono::milliseconds(10);
+
+}  // namespace
+
+bool PollUntil(const std::function<bool()>& done) {
+  const auto deadline = std::chrono::steady_clock::now() + kDeadline;
+  for (;;) {
+    if (done()) return true;
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    std::this_thread::sleep_for(kPollPause);
+  }
+}
+
+bool TmuxSession::Available() { return OnPath("tmux") && OnPath("infocmp"); }
+
+TmuxSession::TmuxSession(const PaneSetup& setup) {
+  char pattern[] = "/tmp/popwin-e2e-XXXXXX";
+  if (mkdtemp(pattern) == nullptr) throw std::runtime_error("no temporary directory");
+  directory_ = pattern;
+  // A server of its own, its socket in the test's own directory: nothing is
+  // shared with the user's tmux or with tests running beside this one, and
+  // nothing is left behind.
+  socket_ = directory_ + "/socket";
+  // remain-on-exit keeps the pane and its last screen after the program
+  // ends; no status line takes a row from the pane.
+  const std::string config = directory_ + "/tmux.conf";
+  std::ofstream(config) << "set -g remain-on-exit on\n"
+                        << "set -g status off\n"
+                        << "set -g default-terminal " << setup.term << "\n";
+  std::vector<std::string> arguments = {"-f",          config,
+                                        "new-session", "-d",
+                                        "-x",          std::to_string(setup.width),
+                                        "-y",          std::to_string(setup.height)};
+  for (const std::string& entry : setup.environment) {
+    arguments.push_back("-e");
+    arguments.push_back(entry);
+  }
+  arguments.push_back(setup.command);
+  Tmux(arguments);
+}
+
+TmuxSession::~TmuxSession() {
+  Tmux({"kill-server"});
+  static_cast<void>(RunToEnd({"rm", "-rf", directory_}));
+}
+
+std::string TmuxSession::Tmux(const std::vector<std::string>& arguments) {
+  std::vector<std::string> argv = {"tmux", "-S", socket_};
+  argv.insert(argv.end(), arguments.begin(), arguments.end());
+  // A test run from inside tmux must not talk to the user's own server.
+  return RunToEnd(argv, "", {"TMUX"}).out;
+}
+
+void TmuxSession::Type(const std::string& text) { Tmux({"send-keys", "-l", text}); }
+
+void TmuxSession::Press(const std::string& key) { Tmux({"send-keys", key}); }
+
+void TmuxSession::Resize(int width, int height) {
+  Tmux({"resize-window", "-x", std::to_string(width), "-y", std::to_string(height)});
+}
+
+std::string TmuxSession::Capture(bool escapes, bool history) {
+  std::vector<std::string> arguments = {"capture-pane", "-p"};
+  if (escapes) arguments.push_back("-e");
+  if (history) {
+    arguments.insert(arguments.end(), {"-S", "-"});
+  }
+  return Tmux(arguments);
+}
+
+std::string TmuxSession::Row(int row) {
+  std::istringstream rows(Capture());
+  std::string line;
+  for (int at = 1; std::getline(rows, line); ++at) {
+    if (at == row) break;
+    line.clear();
+  }
+  line.erase(line.find_last_not_of(' ') + 1);
+  return line;
+}
+
+std::string TmuxSession::Format(const std::string& format) {
+  std::string value = Tmux({"display-message", "-p", format});
+  if (!value.empty() && value.back() == '\n') value.pop_back();
+  return value;
+}
+
+bool TmuxSession::WaitFor(const std::function<bool(const std::string&)>& done, bool escapes,
+                          bool history) {
+  return PollUntil([&] { return done(Capture(escapes, history)); });
+}
+
+bool TmuxSession::WaitForRow(int row, const std::string& text) {
+  return PollUntil([&] { return Row(row) == text; });
+}
+
+int TmuxSession::PanePid() { return std::stoi(Format("#{pane_pid}")); }
+
+}  // namespace popwin::testing
