@@ -17,9 +17,9 @@ TEST_F(CoveredTest, TheShadowModeChoosesTheRectangle) {
     std::int16_t mode;
     Rect expected;
   };
-  for (const Covered& c : {Covered{1, {5, 8, 7, 22}}, Covered{2, {5, 10, 7, 22}},
-                           Covered{0, {5, 10, 6, 20}}, Covered{3, {5, 10, 6, 20}},
-                           Covered{-1, {5, 10, 6, 20}}}) {
+  for (const Covered& c :
+       {Covered{1, {5, 8, 7, 22}}, Covered{2, {5, 10, 7, 22}}, Covered{0, {5, 10, 6, 20}},
+        Covered{3, {5, 10, 6, 20}}, Covered{-1, {5, 10, 6, 20}}}) {
     SCOPED_TRACE(::testing::Message() << "shadow mode " << c.mode);
     const Rect covered = CoveredRect(5, 10, 6, 20, c.mode);
     EXPECT_EQ(covered.row, c.expected.row);
@@ -33,10 +33,10 @@ TEST_F(CoveredTest, AShadowThatLeavesTheIntegersStopsWithCode6) {
   struct Extreme {
     std::int16_t col, height, width, mode;
   };
-  for (const Extreme& c : {Extreme{-32767, 5, 5, 1}, Extreme{10, 32767, 5, 2},
-                           Extreme{10, 5, 32766, 1}}) {
-    SCOPED_TRACE(::testing::Message() << c.col << " " << c.height << "x" << c.width << " mode "
-                                      << c.mode);
+  for (const Extreme& c :
+       {Extreme{-32767, 5, 5, 1}, Extreme{10, 32767, 5, 2}, Extreme{10, 5, 32766, 1}}) {
+    SCOPED_TRACE(::testing::Message()
+                 << c.col << " " << c.height << "x" << c.width << " mode " << c.mode);
     ExpectStop(ExpectRunError([&] { (void)CoveredRect(1, c.col, c.height, c.width, c.mode); }),
                ErrorCode::Overflow, "window/covered.cpp");
   }

@@ -35,9 +35,8 @@ constexpr Style kStyles[] = {
 };
 
 std::array<std::string, 8> FrameChars() {
-  return {std::string(frameTopLeft),    std::string(frameTopEdge),
-          std::string(frameTopRight),   std::string(frameLeftEdge),
-          std::string(frameRightEdge),  std::string(frameBottomLeft),
+  return {std::string(frameTopLeft),    std::string(frameTopEdge),    std::string(frameTopRight),
+          std::string(frameLeftEdge),   std::string(frameRightEdge),  std::string(frameBottomLeft),
           std::string(frameBottomEdge), std::string(frameBottomRight)};
 }
 
@@ -98,7 +97,8 @@ TEST_F(FrameTest, EveryCellOfTheRectangleIsWrittenExactlyOnce) {
     EXPECT_EQ(testing::ChangedCells(before, TakeScreen(machine_)),
               testing::CellsOf({{4, 20, c.height, c.width}}));
     const auto after = TakeScreen(machine_);
-    EXPECT_EQ(Chars(after, 5, 21, c.width - 2), std::string(static_cast<std::size_t>(c.width - 2), ' '));
+    EXPECT_EQ(Chars(after, 5, 21, c.width - 2),
+              std::string(static_cast<std::size_t>(c.width - 2), ' '));
   }
 }
 
@@ -108,8 +108,8 @@ TEST_F(FrameTest, ARectangleWithoutInteriorDrawsNothing) {
   };
   DrawFrame(10, 10, 3, 3, kAttr, 4);
   const auto chars = FrameChars();
-  for (const Size& c : {Size{2, 2}, Size{2, 10}, Size{10, 2}, Size{1, 1}, Size{0, 5},
-                        Size{5, -1}, Size{-3, -3}}) {
+  for (const Size& c :
+       {Size{2, 2}, Size{2, 10}, Size{10, 2}, Size{1, 1}, Size{0, 5}, Size{5, -1}, Size{-3, -3}}) {
     SCOPED_TRACE(::testing::Message() << c.height << " x " << c.width);
     PaintPattern();
     const auto before = TakeScreen(machine_);
@@ -150,10 +150,13 @@ TEST_F(FrameTest, ALargerFrameDrawnAroundASmallerOneLeavesOnlyTheLarger) {
 }
 
 TEST_F(FrameTest, AFrameEdgeBeyondTheIntegersStopsWithCode6) {
-  for (const auto& [row, col] : {std::pair<std::int16_t, std::int16_t>{32767, 1}, {1, 32766}}) {
-    SCOPED_TRACE(::testing::Message() << row << "," << col);
-    ExpectStop(ExpectRunError([&] { DrawFrame(row, col, 3, 3, kAttr, 1); }), ErrorCode::Overflow,
-               "window/frame.cpp");
+  struct Corner {
+    std::int16_t row, col;
+  };
+  for (const Corner& c : {Corner{32767, 1}, Corner{1, 32766}}) {
+    SCOPED_TRACE(::testing::Message() << c.row << "," << c.col);
+    ExpectStop(ExpectRunError([&] { DrawFrame(c.row, c.col, 3, 3, kAttr, 1); }),
+               ErrorCode::Overflow, "window/frame.cpp");
   }
 }
 

@@ -88,8 +88,7 @@ TEST_F(OpenTest, AGrowingWindowDrawsOnePassAFrameFromTheCentreOut) {
   };
   for (const Growth& c : cases) {
     SCOPED_TRACE(::testing::Message() << testing::BoxOf(c.window));
-    ResetWindowTable();
-    InitWindowTable();
+    StartOver();
     machine_.SetMode(emu::kMode80Color);
     std::vector<Box> shown;
     for (const Box& pass : c.passes) {
@@ -137,13 +136,11 @@ TEST_F(OpenTest, GrownAndDrawnAtOnceEndTheSame) {
       {.row = 12, .col = 12, .height = 3, .width = 3, .frameStyle = 10},
   };
   for (const WindowArgs& window : cases) {
-    SCOPED_TRACE(::testing::Message() << testing::BoxOf(window)
-                                      << " style " << window.frameStyle << " shadow "
-                                      << window.shadowMode);
+    SCOPED_TRACE(::testing::Message() << testing::BoxOf(window) << " style " << window.frameStyle
+                                      << " shadow " << window.shadowMode);
     std::vector<Outcome> outcomes;
     for (const std::int16_t explode : std::initializer_list<std::int16_t>{0, 1}) {
-      ResetWindowTable();
-      InitWindowTable();
+      StartOver();
       PaintPattern();
       Open({.row = 20, .col = 40, .height = 5, .width = 30, .attr = 0x70});
       WindowArgs args = window;
@@ -158,8 +155,7 @@ TEST_F(OpenTest, GrownAndDrawnAtOnceEndTheSame) {
 TEST_F(OpenTest, AnyExplodeValueButOneDrawsTheWindowOnce) {
   for (const std::int16_t explode : std::initializer_list<std::int16_t>{0, 2, -1}) {
     SCOPED_TRACE(::testing::Message() << "explode " << explode);
-    ResetWindowTable();
-    InitWindowTable();
+    StartOver();
     PaintPattern();
     const BiosLog bios(machine_);
     Open({.row = 3, .col = 25, .height = 10, .width = 30, .shadowMode = 2, .explode = explode});
@@ -171,8 +167,8 @@ TEST_F(OpenTest, AnyExplodeValueButOneDrawsTheWindowOnce) {
 // has no frame: every pass blanks its own rectangle.
 TEST_F(OpenTest, AGrowingWindowWithoutStyleEndsBlank) {
   PaintPattern();
-  Open({.row = 4, .col = 10, .height = 7, .width = 21, .attr = 0x2A, .frameStyle = 0,
-        .explode = 1});
+  Open(
+      {.row = 4, .col = 10, .height = 7, .width = 21, .attr = 0x2A, .frameStyle = 0, .explode = 1});
   const auto screen = TakeScreen(machine_);
   for (const Pos& pos : testing::CellsOf({{4, 10, 7, 21}})) {
     EXPECT_EQ(At(screen, pos.row, pos.col), MakeCell(' ', 0x2A)) << pos;
@@ -193,8 +189,7 @@ TEST_F(OpenTest, TheShadowDarkensTheStripBesideAndTheRowBelow) {
   };
   for (const Shadow& c : cases) {
     SCOPED_TRACE(::testing::Message() << "shadow mode " << c.mode);
-    ResetWindowTable();
-    InitWindowTable();
+    StartOver();
     testing::FillRandomScreen(machine_, 7);
     const auto before = TakeScreen(machine_);
     Open({.row = 5, .col = 10, .height = 6, .width = 20, .shadowMode = c.mode});
@@ -234,10 +229,9 @@ TEST_F(OpenTest, AWindowWithoutInteriorStillSavesAndCastsItsShadow) {
   };
   for (const Small& c : cases) {
     for (const std::int16_t explode : std::initializer_list<std::int16_t>{0, 1}) {
-      SCOPED_TRACE(::testing::Message() << c.window.height << " x " << c.window.width
-                                        << " explode " << explode);
-      ResetWindowTable();
-      InitWindowTable();
+      SCOPED_TRACE(::testing::Message()
+                   << c.window.height << " x " << c.window.width << " explode " << explode);
+      StartOver();
       PaintPattern();
       const auto before = TakeScreen(machine_);
       WindowArgs args = c.window;
@@ -281,11 +275,12 @@ TEST_F(OpenTest, ASizeBelowOneStopsWithCode5BeforeTheTableChanges) {
   for (const Size& c : {Size{0, 5}, Size{5, 0}, Size{-1, 5}, Size{5, -3}, Size{0, 0}}) {
     SCOPED_TRACE(::testing::Message() << c.height << " x " << c.width);
     for (const std::int16_t shadow : std::initializer_list<std::int16_t>{0, 1, 2}) {
-      ExpectStop(ExpectRunError([&] {
-                   Open({.row = 10, .col = 10, .height = c.height, .width = c.width,
-                         .shadowMode = shadow});
-                 }),
-                 ErrorCode::IllegalFunctionCall, "window/open.cpp");
+      ExpectStop(
+          ExpectRunError([&] {
+            Open(
+                {.row = 10, .col = 10, .height = c.height, .width = c.width, .shadowMode = shadow});
+          }),
+          ErrorCode::IllegalFunctionCall, "window/open.cpp");
       EXPECT_TRUE(Capture(machine_) == before);
     }
   }
@@ -319,8 +314,7 @@ TEST_F(OpenTest, ArithmeticBeyondTheIntegersStopsWithCode6WhereItHappens) {
   };
   for (const Overflow& c : cases) {
     SCOPED_TRACE(::testing::Message() << testing::BoxOf(c.window));
-    ResetWindowTable();
-    InitWindowTable();
+    StartOver();
     if (c.below) Open(*c.below);
     ExpectStop(ExpectRunError([&] { Open(c.window); }), ErrorCode::Overflow, c.file);
     EXPECT_EQ(windowCount, c.countAtStop);

@@ -47,12 +47,12 @@ TEST_F(PlacementTest, ClearWindowBlanksTheInteriorOnlyAndHomesTheCursor) {
 // the cursor goes home and the screen stays as it is.
 TEST_F(PlacementTest, ClearWindowWithoutInteriorOnlyHomesTheCursor) {
   const WindowArgs noWindow{};
-  for (const WindowArgs& window : {noWindow, WindowArgs{.row = 5, .col = 5, .height = 2, .width = 9},
-                                   WindowArgs{.row = 5, .col = 5, .height = 9, .width = 2},
-                                   WindowArgs{.row = 5, .col = 5, .height = 1, .width = 1}}) {
+  for (const WindowArgs& window :
+       {noWindow, WindowArgs{.row = 5, .col = 5, .height = 2, .width = 9},
+        WindowArgs{.row = 5, .col = 5, .height = 9, .width = 2},
+        WindowArgs{.row = 5, .col = 5, .height = 1, .width = 1}}) {
     SCOPED_TRACE(::testing::Message() << testing::BoxOf(window));
-    ResetWindowTable();
-    InitWindowTable();
+    StartOver();
     PaintPattern();
     if (window.height > 0) Open(window);
     winCursorRow[windowCount] = 4;
@@ -75,16 +75,15 @@ TEST_F(PlacementTest, PrintAtAndCenterPlaceTextRelativeToTheWindow) {
   };
   const Placed cases[] = {
       {Op::PrintAt, 1, 1, "abc", 3, 3},
-      {Op::PrintAt, 0, 3, "xy", 2, 5},  // on the top frame line
+      {Op::PrintAt, 0, 3, "xy", 2, 5},      // on the top frame line
       {Op::PrintAt, 1, 17, "abcd", 3, 19},  // over the right frame line and past it
-      {Op::Center, 2, 0, "12345", 4, 10},  // a centred title would start on column 9
+      {Op::Center, 2, 0, "12345", 4, 10},   // a centred title would start on column 9
       {Op::Center, 1, 0, "[ Window 1 ]", 3, 6},
   };
   for (const Placed& c : cases) {
     SCOPED_TRACE(::testing::Message() << (c.op == Op::PrintAt ? "PrintAt " : "Center ") << c.row
                                       << "," << c.col << " \"" << c.text << "\"");
-    ResetWindowTable();
-    InitWindowTable();
+    StartOver();
     OpenWindow1();
     WindowLocate(2, 2);
     const ConsolePosition console = ConsoleCursor();
@@ -141,8 +140,8 @@ TEST_F(PlacementTest, LocateOffTheScreenStopsWithCode5) {
   OpenWindow1();
   for (const Off& c : {Off{24, 1}, Off{1, 79}, Off{-2, 1}, Off{1, -2}}) {
     SCOPED_TRACE(::testing::Message() << c.row << "," << c.col);
-    ExpectStop(ExpectRunError([&] { WindowLocate(c.row, c.col); }),
-               ErrorCode::IllegalFunctionCall, "window/placement.cpp");
+    ExpectStop(ExpectRunError([&] { WindowLocate(c.row, c.col); }), ErrorCode::IllegalFunctionCall,
+               "window/placement.cpp");
     EXPECT_EQ(winCursorRow[1], c.row);
     EXPECT_EQ(winCursorCol[1], c.col);
   }

@@ -83,14 +83,15 @@ TEST_F(PrintTest, LinesBreakAtBlanksAndOnlyOverLongWordsAreCut) {
       {"ab", "cd", 1, {"abcd......"}, 1, 5},
   };
   for (const Wrap& c : cases) {
-    SCOPED_TRACE(::testing::Message() << "\"" << c.first << "\" then \"" << c.text
-                                      << "\" stayOnLine " << c.stayOnLine);
+    SCOPED_TRACE(::testing::Message()
+                 << "\"" << c.first << "\" then \"" << c.text << "\" stayOnLine " << c.stayOnLine);
     winCursorRow[1] = 1;
     ClearWindow();
     if (!c.first.empty()) WindowPrint(win_, kColour, c.first, 1);
     WindowPrint(win_, kColour, c.text, c.stayOnLine);
     std::vector<std::string> rows;
-    for (std::size_t row = 1; row <= c.rows.size(); ++row) rows.push_back(Written(static_cast<int>(row)));
+    for (std::size_t row = 1; row <= c.rows.size(); ++row)
+      rows.push_back(Written(static_cast<int>(row)));
     EXPECT_EQ(rows, c.rows);
     for (int row = static_cast<int>(c.rows.size()) + 1; row <= 6; ++row) {
       EXPECT_EQ(Written(row), "..........") << "row " << row;
@@ -107,9 +108,9 @@ TEST_F(PrintTest, PutTextWritesAtTheCursorAndMovesItBehindTheText) {
     std::int16_t cursorAfter;
     std::string row;
   };
-  for (const Put& c : {Put{1, "abc", 4, "abc......."}, Put{1, " ", 1, ".........."},
-                       Put{4, " ", 5, "... ......"}, Put{1, "  ", 3, "  ........"},
-                       Put{9, "xyz", 12, "........xy"}}) {
+  for (const Put& c :
+       {Put{1, "abc", 4, "abc......."}, Put{1, " ", 1, ".........."}, Put{4, " ", 5, "... ......"},
+        Put{1, "  ", 3, "  ........"}, Put{9, "xyz", 12, "........xy"}}) {
     SCOPED_TRACE(::testing::Message() << "column " << c.cursorCol << " \"" << c.text << "\"");
     ClearWindow();
     winCursorCol[1] = c.cursorCol;
@@ -144,9 +145,9 @@ TEST_F(PrintTest, ANumberOutsideTheStackSelectsTheTopWindow) {
   struct Selection {
     std::int16_t win, selected;
   };
-  for (const Selection& c : {Selection{0, 2}, Selection{-1, 2}, Selection{3, 2},
-                             Selection{-32768, 2}, Selection{32767, 2}, Selection{1, 1},
-                             Selection{2, 2}}) {
+  for (const Selection& c :
+       {Selection{0, 2}, Selection{-1, 2}, Selection{3, 2}, Selection{-32768, 2},
+        Selection{32767, 2}, Selection{1, 1}, Selection{2, 2}}) {
     SCOPED_TRACE(::testing::Message() << "win " << c.win);
     for (std::int16_t level = 1; level <= 2; ++level) {
       winCursorRow[level] = 1;
@@ -177,11 +178,10 @@ TEST_F(PrintTest, CuttingAWordWithNoRoomLeftStopsWithCode5) {
   struct NoRoom {
     std::int16_t width, cursorCol;
   };
-  for (const NoRoom& c : {NoRoom{12, 11}, NoRoom{12, 12}, NoRoom{12, 30}, NoRoom{2, 1},
-                          NoRoom{1, 1}}) {
+  for (const NoRoom& c :
+       {NoRoom{12, 11}, NoRoom{12, 12}, NoRoom{12, 30}, NoRoom{2, 1}, NoRoom{1, 1}}) {
     SCOPED_TRACE(::testing::Message() << "width " << c.width << " column " << c.cursorCol);
-    ResetWindowTable();
-    InitWindowTable();
+    StartOver();
     Open({.row = 2, .col = 2, .height = 8, .width = c.width, .attr = kWindowAttr});
     WindowLocate(1, c.cursorCol);
     const auto before = TakeScreen(machine_);

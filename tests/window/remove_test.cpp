@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <vector>
 
 #include "screen/console.hpp"
@@ -44,12 +43,11 @@ TEST_F(RemoveTest, TheCoveredRectangleAndNothingElseComesBack) {
     std::int16_t shadowMode;
     testing::Box restored;
   };
-  for (const Covered& c : {Covered{1, {5, 8, 7, 22}}, Covered{2, {5, 10, 7, 22}},
-                           Covered{0, {5, 10, 6, 20}}, Covered{3, {5, 10, 6, 20}},
-                           Covered{-1, {5, 10, 6, 20}}}) {
+  for (const Covered& c :
+       {Covered{1, {5, 8, 7, 22}}, Covered{2, {5, 10, 7, 22}}, Covered{0, {5, 10, 6, 20}},
+        Covered{3, {5, 10, 6, 20}}, Covered{-1, {5, 10, 6, 20}}}) {
     SCOPED_TRACE(::testing::Message() << "shadow mode " << c.shadowMode);
-    ResetWindowTable();
-    InitWindowTable();
+    StartOver();
     testing::FillRandomScreen(machine_, 11);
     const auto original = TakeScreen(machine_);
     Open({.row = 5, .col = 10, .height = 6, .width = 20, .shadowMode = c.shadowMode});
@@ -58,12 +56,8 @@ TEST_F(RemoveTest, TheCoveredRectangleAndNothingElseComesBack) {
     const auto scribbled = TakeScreen(machine_);
     RemoveWindow();
     const auto after = TakeScreen(machine_);
-    const auto restored = testing::CellsOf({c.restored});
-    for (const Pos& pos : testing::CellsOf({{1, 1, 25, 80}})) {
-      const bool inside = std::binary_search(restored.begin(), restored.end(), pos);
-      ASSERT_EQ(At(after, pos.row, pos.col), At(inside ? original : scribbled, pos.row, pos.col))
-          << pos;
-    }
+    EXPECT_EQ(testing::ChangedCells(testing::Overlay(scribbled, original, c.restored), after),
+              std::vector<Pos>{});
     EXPECT_EQ(windowCount, 0);
   }
 }
@@ -102,12 +96,8 @@ TEST_F(RemoveTest, ALowerWindowReappearsAsItWasWhenTheTopOneOpened) {
   const auto withLater = TakeScreen(machine_);
   RemoveWindow();
   const auto after = TakeScreen(machine_);
-  const auto coveredByB = testing::CellsOf({{2, 20, 7, 27}});
-  for (const Pos& pos : testing::CellsOf({{1, 1, 25, 80}})) {
-    const bool underB = std::binary_search(coveredByB.begin(), coveredByB.end(), pos);
-    ASSERT_EQ(At(after, pos.row, pos.col), At(underB ? beforeB : withLater, pos.row, pos.col))
-        << pos;
-  }
+  EXPECT_EQ(testing::ChangedCells(testing::Overlay(withLater, beforeB, {2, 20, 7, 27}), after),
+            std::vector<Pos>{});
   EXPECT_EQ(Chars(after, 5, 6, 14), "later text tha");  // the part of A that B did not cover
 }
 
@@ -127,10 +117,8 @@ TEST_F(RemoveTest, CoveredCellsOffTheScreenAreLeftAloneAndTheRestComesBack) {
       {.row = -3, .col = -3, .height = 8, .width = 10, .shadowMode = 1},
   };
   for (const WindowArgs& window : cases) {
-    SCOPED_TRACE(::testing::Message() << testing::BoxOf(window) << " shadow "
-                                      << window.shadowMode);
-    ResetWindowTable();
-    InitWindowTable();
+    SCOPED_TRACE(::testing::Message() << testing::BoxOf(window) << " shadow " << window.shadowMode);
+    StartOver();
     testing::FillRandomScreen(machine_, 21);
     const auto original = TakeScreen(machine_);
     Open(window);
@@ -152,7 +140,7 @@ TEST_F(RemoveTest, AShadowLeftOfColumnOneLandsAtTheEndOfTheRowAbove) {
       EXPECT_EQ(At(open, row, col), MakeCell(CellCode(At(original, row, col)), 8)) << row;
     }
   }
-  EXPECT_EQ(screenSave[0], At(original, 4, 79));  // covered row 5, column -1
+  EXPECT_EQ(screenSave[0], At(original, 4, 79));                        // covered row 5, column -1
   EXPECT_EQ(CellAttr(At(open, 4, 79)), CellAttr(At(original, 4, 79)));  // not shaded
 }
 

@@ -94,10 +94,8 @@ TEST_F(ScrollTest, TheRequestFollowsTheWindow) {
       {{.row = 1, .col = 1, .height = 25, .width = 80, .attr = 0x07}, 23, 0x0700, 0x0101, 0x174E},
   };
   for (const Request& c : cases) {
-    SCOPED_TRACE(::testing::Message() << testing::BoxOf(c.window) << " cursor row "
-                                      << c.cursorRow);
-    ResetWindowTable();
-    InitWindowTable();
+    SCOPED_TRACE(::testing::Message() << testing::BoxOf(c.window) << " cursor row " << c.cursorRow);
+    StartOver();
     Open(c.window);
     winCursorRow[1] = c.cursorRow;
     std::int16_t win = 1;
@@ -140,8 +138,7 @@ TEST_F(ScrollTest, AWindowTheBiosCannotScrollStaysAsItIs) {
   };
   for (const WindowArgs& window : cases) {
     SCOPED_TRACE(::testing::Message() << testing::BoxOf(window));
-    ResetWindowTable();
-    InitWindowTable();
+    StartOver();
     PaintPattern();
     Open(window);
     const std::int16_t lastRow = static_cast<std::int16_t>(std::max(1, window.height - 2));

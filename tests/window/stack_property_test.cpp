@@ -49,12 +49,8 @@ class Stack {
   // covered cells as they were just before it opened, every other cell as
   // it was just before the removal.
   void RemoveOneAndCheck() {
-    Screenshot expected = TakeScreen(machine_);
-    const Screenshot& snapshot = snapshots_.back();
-    for (const Pos& pos : testing::CellsOf({coveredRects_.back()})) {
-      const auto index = static_cast<std::size_t>((pos.row - 1) * 80 + (pos.col - 1));
-      expected[index] = snapshot[index];
-    }
+    const Screenshot expected =
+        testing::Overlay(TakeScreen(machine_), snapshots_.back(), coveredRects_.back());
     RemoveWindow();
     const Screenshot actual = TakeScreen(machine_);
     EXPECT_EQ(testing::ChangedCells(expected, actual), std::vector<Pos>{})
@@ -82,8 +78,7 @@ class Stack {
           if (windowCount > 0 && Pick(0, 3) == 0) ClearWindow();
           break;
         default:
-          PutText(Narrow(Pick(1, 25)), Narrow(Pick(1, 80)), RandomText(30),
-                  Narrow(Pick(0, 255)));
+          PutText(Narrow(Pick(1, 25)), Narrow(Pick(1, 80)), RandomText(30), Narrow(Pick(0, 255)));
       }
     }
   }
@@ -148,7 +143,8 @@ class Stack {
       if (winHeight[level] >= 3 && winWidth[level] >= 3) levels.push_back(level);
     }
     if (levels.empty()) return;
-    std::int16_t win = levels[static_cast<std::size_t>(Pick(0, static_cast<int>(levels.size()) - 1))];
+    std::int16_t win =
+        levels[static_cast<std::size_t>(Pick(0, static_cast<int>(levels.size()) - 1))];
     if (win == windowCount && Pick(0, 1) == 0) win = Narrow(Pick(0, 1) == 0 ? 0 : -1);
     WindowPrint(win, Narrow(Pick(0, 15)), RandomText(60), Narrow(Pick(0, 1)));
   }
@@ -180,8 +176,7 @@ TEST_F(StackPropertyTest, RemovingEachWindowGivesBackWhatItCovered) {
   int windowsOpened = 0;
   for (int trial = 0; trial < kTrials; ++trial) {
     SCOPED_TRACE(::testing::Message() << "trial " << trial << " of seed " << kSeed);
-    ResetWindowTable();
-    InitWindowTable();
+    StartOver();
     testing::FillRandomScreen(machine_, static_cast<std::uint32_t>(random()));
     const Screenshot original = TakeScreen(machine_);
     const bool writesOutside = trial % 2 == 1;

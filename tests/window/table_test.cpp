@@ -11,18 +11,18 @@
 namespace popwin {
 namespace {
 
+using testing::At;
 using testing::ExpectRunError;
 using testing::ExpectStop;
 using testing::Open;
-using testing::At;
 using testing::TakeScreen;
 using testing::WindowArgs;
 
 using TableTest = testing::WindowTest;
 
 std::vector<LevelArray*> AllFields() {
-  return {&winRow,    &winHeight,     &winCol,       &winWidth,    &winAttr, &winFrame,
-          &winShadow, &winSaveOffset, &winCursorRow, &winCursorCol};
+  return {&winRow,   &winHeight, &winCol,        &winWidth,     &winAttr,
+          &winFrame, &winShadow, &winSaveOffset, &winCursorRow, &winCursorCol};
 }
 
 std::vector<ScreenCell> SavedCells() {
@@ -91,8 +91,14 @@ TEST_F(TableTest, AThirdFullScreenWindowStopsAfterRecordingButBeforeSavingOrDraw
   const auto screen = TakeScreen(machine_);
   const auto saved = SavedCells();
 
-  const WindowArgs third{.row = 1, .col = 1, .height = 25, .width = 80, .attr = 0x4F,
-                         .frameStyle = 3, .shadowMode = 0, .explode = 1};
+  const WindowArgs third{.row = 1,
+                         .col = 1,
+                         .height = 25,
+                         .width = 80,
+                         .attr = 0x4F,
+                         .frameStyle = 3,
+                         .shadowMode = 0,
+                         .explode = 1};
   ExpectStop(ExpectRunError([&] { Open(third); }), ErrorCode::SubscriptOutOfRange,
              "window/open.cpp");
   EXPECT_EQ(windowCount, 3);
@@ -142,15 +148,13 @@ TEST_F(TableTest, ASaveAreaMustEndWithinTheBuffer) {
   };
   for (const Last& c : {Last{3, 53, true}, Last{2, 80, false}}) {
     SCOPED_TRACE(::testing::Message() << c.height << " x " << c.width);
-    ResetWindowTable();
-    InitWindowTable();
+    StartOver();
     Open({.row = 1, .col = 1, .height = 25, .width = 80});
     Open({.row = 1, .col = 1, .height = 24, .width = 80});
     ASSERT_EQ(winSaveOffset[3], 7842);
     const auto screen = TakeScreen(machine_);
     const auto saved = SavedCells();
-    const WindowArgs last{.row = 23, .col = 1, .height = c.height, .width = c.width,
-                          .attr = 0x70};
+    const WindowArgs last{.row = 23, .col = 1, .height = c.height, .width = c.width, .attr = 0x70};
     if (c.fits) {
       Open(last);
       EXPECT_EQ(screenSave[7842], At(screen, 23, 1));

@@ -53,8 +53,7 @@ TEST_F(TitleTest, EachPositionPutsTheTitleOnItsRowAndColumns) {
   for (const Title& c : cases) {
     SCOPED_TRACE(::testing::Message() << testing::BoxOf(c.window) << " position " << c.position
                                       << " \"" << c.title << "\"");
-    ResetWindowTable();
-    InitWindowTable();
+    StartOver();
     WindowArgs window = c.window;
     window.attr = 0x3B;
     Open(window);
@@ -62,7 +61,8 @@ TEST_F(TitleTest, EachPositionPutsTheTitleOnItsRowAndColumns) {
     TitleWindow(c.position, c.title);
     const auto after = TakeScreen(machine_);
     const auto length = static_cast<int>(c.title.size());
-    EXPECT_EQ(testing::ChangedCells(before, after), testing::CellsOf({{c.row, c.firstCol, 1, length}}))
+    EXPECT_EQ(testing::ChangedCells(before, after),
+              testing::CellsOf({{c.row, c.firstCol, 1, length}}))
         << "changed cells";
     EXPECT_EQ(Chars(after, c.row, c.firstCol, length), c.title);
     for (int k = 0; k < length; ++k) EXPECT_EQ(CellAttr(At(after, c.row, c.firstCol + k)), 0x3B);
@@ -75,17 +75,16 @@ TEST_F(TitleTest, OtherPositionsAnEmptyTitleOrNoWindowWriteNothing) {
     std::int16_t position;
     std::string title;
   };
-  for (const Quiet& c : {Quiet{true, 0, "abc"}, Quiet{true, 7, "abc"}, Quiet{true, -1, "abc"},
-                         Quiet{true, TitleTopLeft, ""}, Quiet{true, TitleTopCenter, ""},
-                         Quiet{true, TitleBottomRight, ""}, Quiet{false, TitleTopLeft, "abc"},
-                         Quiet{false, TitleTopCenter, "abc"}, Quiet{false, TitleTopRight, "abc"},
-                         Quiet{false, TitleBottomLeft, "abc"},
-                         Quiet{false, TitleBottomCenter, "abc"},
-                         Quiet{false, TitleBottomRight, "abc"}}) {
+  for (const Quiet& c :
+       {Quiet{true, 0, "abc"}, Quiet{true, 7, "abc"}, Quiet{true, -1, "abc"},
+        Quiet{true, TitleTopLeft, ""}, Quiet{true, TitleTopCenter, ""},
+        Quiet{true, TitleBottomRight, ""}, Quiet{false, TitleTopLeft, "abc"},
+        Quiet{false, TitleTopCenter, "abc"}, Quiet{false, TitleTopRight, "abc"},
+        Quiet{false, TitleBottomLeft, "abc"}, Quiet{false, TitleBottomCenter, "abc"},
+        Quiet{false, TitleBottomRight, "abc"}}) {
     SCOPED_TRACE(::testing::Message() << (c.windowOpen ? "open" : "none") << " position "
                                       << c.position << " \"" << c.title << "\"");
-    ResetWindowTable();
-    InitWindowTable();
+    StartOver();
     PaintPattern();
     if (c.windowOpen) Open(kWindow1);
     const auto before = TakeScreen(machine_);
@@ -100,7 +99,9 @@ TEST_F(TitleTest, TitlesStayUntilWrittenOver) {
   TitleWindow(TitleBottomRight, "xyz");
   TitleWindow(TitleTopLeft, "AB");
   const auto screen = TakeScreen(machine_);
-  EXPECT_EQ(Chars(screen, 2, 2, 8), "\xDA\xC4" "ABcdef");
+  EXPECT_EQ(Chars(screen, 2, 2, 8),
+            "\xDA\xC4"
+            "ABcdef");
   EXPECT_EQ(Chars(screen, 6, 17, 5), "xyz\xC4\xD9");
 }
 

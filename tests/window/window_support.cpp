@@ -12,6 +12,11 @@ namespace popwin::testing {
 
 WindowTest::WindowTest() { InitWindowTable(); }
 
+void WindowTest::StartOver() {
+  ResetWindowTable();
+  InitWindowTable();
+}
+
 void Open(const WindowArgs& window) {
   OpenWindow(window.row, window.col, window.height, window.width, window.attr, window.frameStyle,
              window.shadowMode, window.explode);
@@ -60,6 +65,15 @@ void ExpectChangesWithin(const Screenshot& before, const Screenshot& after, cons
   }
 }
 
+Screenshot Overlay(const Screenshot& base, const Screenshot& inside, const Box& box) {
+  Screenshot overlaid = base;
+  for (const Pos& pos : CellsOf({box})) {
+    const auto index = static_cast<std::size_t>((pos.row - 1) * emu::kMaxColumns + (pos.col - 1));
+    overlaid[index] = inside[index];
+  }
+  return overlaid;
+}
+
 std::vector<Pos> CellsOf(std::initializer_list<Box> boxes) {
   std::set<Pos> cells;
   for (const Box& box : boxes) {
@@ -76,7 +90,8 @@ std::vector<Pos> CellsOf(std::initializer_list<Box> boxes) {
 
 std::string Chars(const Screenshot& screen, int row, int col, int count) {
   std::string chars;
-  for (int k = 0; k < count; ++k) chars.push_back(static_cast<char>(CellCode(At(screen, row, col + k))));
+  for (int k = 0; k < count; ++k)
+    chars.push_back(static_cast<char>(CellCode(At(screen, row, col + k))));
   return chars;
 }
 

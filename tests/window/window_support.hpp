@@ -22,6 +22,8 @@ namespace popwin::testing {
 class WindowTest : public FreshWindows {
  protected:
   WindowTest();
+  // An empty table again, set up, for the next row of a table of cases.
+  static void StartOver();
 };
 
 struct Pos {
@@ -68,6 +70,9 @@ using Screenshot = std::vector<ScreenCell>;
 
 // Fails for each cell outside `box` in which the screens differ.
 void ExpectChangesWithin(const Screenshot& before, const Screenshot& after, const Box& box);
+
+// `base` with the cells of `box` taken from `inside`.
+[[nodiscard]] Screenshot Overlay(const Screenshot& base, const Screenshot& inside, const Box& box);
 
 // The positions of the rectangles that lie on the 80 x 25 screen, each once,
 // in reading order.

@@ -20,7 +20,8 @@ int main() {
   const popwin::emu::Machine& machine = popwin::emu::ActiveMachine();
   std::string shown;
   for (std::size_t k = 0; k < 28; ++k) {
-    shown.push_back(static_cast<char>(popwin::CellCode(machine.CellAt(2, 2 + static_cast<int>(k)))));
+    shown.push_back(
+        static_cast<char>(popwin::CellCode(machine.CellAt(2, 2 + static_cast<int>(k)))));
   }
   // 28 interior columns: the last word moved to the next row.
   if (win != 1 || popwin::windowCount != 1 || shown != "printed from outside the    ") {
