@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -124,7 +123,7 @@ TEST_F(DemoDialogueTest, EmptyLinesScrollEachWindowOnItsSchedule) {
   struct Log {
     int enters = 0;
     // Scrolls per window (by interior top row) and cycle.
-    std::array<std::array<int, kCycles + 1>, 5> scrolls{};
+    int scrolls[5][kCycles + 1] = {};
   } log;
   machine_.SetKeySource(emu::KeySource{[](void* context) {
                                          auto* l = static_cast<Log*>(context);
@@ -148,18 +147,16 @@ TEST_F(DemoDialogueTest, EmptyLinesScrollEachWindowOnItsSchedule) {
   demo::RunDemo();
   machine_.SetBiosObserver(nullptr, nullptr);
 
-  const std::array<std::array<int, kCycles>, 4> expected = {{
+  const int expected[4][kCycles] = {
       {0, 2, 2, 2, 2, 2, 2},
       {0, 0, 0, 1, 2, 2, 2},
       {0, 0, 0, 0, 0, 1, 2},
       {1, 2, 2, 2, 2, 2, 2},
-  }};
+  };
   for (int level = 1; level <= 4; ++level) {
     SCOPED_TRACE(::testing::Message() << "window " << level);
     for (int cycle = 1; cycle <= kCycles; ++cycle) {
-      EXPECT_EQ(log.scrolls[level][cycle],
-                expected[static_cast<std::size_t>(level - 1)][static_cast<std::size_t>(cycle - 1)])
-          << "cycle " << cycle;
+      EXPECT_EQ(log.scrolls[level][cycle], expected[level - 1][cycle - 1]) << "cycle " << cycle;
     }
     EXPECT_EQ(winCursorRow[level], winHeight[level] - 2) << "stays on the last interior row";
     EXPECT_EQ(winCursorCol[level], 1);

@@ -65,12 +65,13 @@ std::string DirectColourTerminfo() {
 // The demo under a shell that compares the terminal's modes before and after
 // it, reports them with the demo's status, then waits at a line read as a
 // shell would, so the terminal's state can be looked at.
-std::string DemoReportingModes() {
-  return "before=$(stty -g); '" + std::string(POPWIN_DEMO_PATH) +
+std::string ReportingModes(const std::string& program) {
+  return "before=$(stty -g); '" + program +
          "'; status=$?; after=$(stty -g); "
          "if [ \"$before\" = \"$after\" ]; then kept=kept; else kept=changed; fi; "
          "echo \"modes $kept, status $status\"; read line";
 }
+std::string DemoReportingModes() { return ReportingModes(POPWIN_DEMO_PATH); }
 
 PaneSetup Pane(const std::string& term = "xterm-256color",
                const std::vector<std::string>& environment = {}) {
@@ -303,6 +304,23 @@ TEST_F(DemoTerminalTest, InterruptTerminationAndHangUpRestoreTheTerminal) {
     }
     ExpectTerminalRestoredWithFinalScreen(*session, stop.status);
   }
+}
+
+// The report of a runtime error comes below the final screen, once the
+// terminal is back.
+TEST_F(DemoTerminalTest, RuntimeErrorRestoresTheTerminalThenReports) {
+  TmuxSession session(PaneRunning(ReportingModes(POPWIN_FAILING_PROGRAM_PATH)));
+  ASSERT_TRUE(session.WaitForRow(1, "written before the error")) << session.Capture();
+  EXPECT_EQ(session.Format("#{alternate_on}"), "1");
+  session.Press("Enter");
+  ASSERT_TRUE(session.WaitForText("modes kept, status 6")) << session.Capture();
+  EXPECT_EQ(session.Format("#{alternate_on} #{cursor_flag} #{keypad_cursor_flag}"), "0 1 0");
+  const std::string shown = session.Capture(false, true);
+  const std::size_t screen = shown.find("written before the error");
+  const std::size_t report = shown.find("popwin: runtime error 6 (Overflow) at ");
+  ASSERT_NE(screen, std::string::npos) << shown;
+  ASSERT_NE(report, std::string::npos) << shown;
+  EXPECT_LT(screen, report);
 }
 
 // A terminal that closes under the demo (its window shut) hangs up: the demo

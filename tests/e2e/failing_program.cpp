@@ -1,0 +1,22 @@
+// A program that writes to the screen, waits for a line, then stops with a
+// runtime error: the front-end's way out on an error, seen from outside.
+#include <string>
+
+#include "common/error.hpp"
+#include "screen/console.hpp"
+#include "screen/term/run.hpp"
+
+namespace {
+
+void WriteThenOverflow() {
+  popwin::ConsoleClear();
+  popwin::ConsolePrint("written before the error");
+  popwin::ConsoleNewLine();
+  std::string line;
+  static_cast<void>(popwin::ConsoleReadLine(line));
+  popwin::RunError(popwin::ErrorCode::Overflow);
+}
+
+}  // namespace
+
+int main() { return popwin::term::RunProgram(WriteThenOverflow); }
