@@ -8,49 +8,15 @@
 #include <cstdlib>
 #include <stdexcept>
 
+#include "tests/e2e/temp_file.hpp"
+
 namespace popwin::testing {
-
-namespace {
-
-// A temporary file that holds bytes for the child's standard input or takes
-// its output; files, unlike pipes, need no thread to keep them drained.
-class TempFile {
- public:
-  TempFile() : file_(std::tmpfile()) {
-    if (file_ == nullptr) throw std::runtime_error("no temporary file");
-  }
-  ~TempFile() { std::fclose(file_); }
-  TempFile(const TempFile&) = delete;
-  TempFile& operator=(const TempFile&) = delete;
-
-  [[nodiscard]] int Fd() const { return fileno(file_); }
-  void Write(const std::string& bytes) {
-    std::fwrite(bytes.data(), 1, bytes.size(), file_);
-    std::fflush(file_);
-    std::rewind(file_);
-  }
-  [[nodiscard]] std::string Read() {
-    std::rewind(file_);
-    std::string bytes;
-    char chunk[8192];
-    for (std::size_t got; (got = std::fread(chunk, 1, sizeof chunk, file_)) > 0;) {
-      bytes.append(chunk, got);
-    }
-    return bytes;
-  }
-
- private:
-  std::FILE* file_;
-};
-
-}  // namespace
 
 Finished RunToEnd(const std::vector<std::string>& argv, const std::string& input,
                   const std::vector<std::string>& environment) {
-  TempFile in;
-  TempFile out;
-  TempFile err;
-  in.Write(input);
+  const TempFile in(input);
+  const TempFile out;
+  const TempFile err;
   std::vector<char*> args;
   for (const std::string& arg : argv) args.push_back(const_cast<char*>(arg.c_str()));
   args.push_back(nullptr);
@@ -78,8 +44,8 @@ Finished RunToEnd(const std::vector<std::string>& argv, const std::string& input
   }
   Finished finished;
   finished.status = WIFEXITED(wait) ? WEXITSTATUS(wait) : 128 + WTERMSIG(wait);
-  finished.out = out.Read();
-  finished.err = err.Read();
+  finished.out = out.Contents();
+  finished.err = err.Contents();
   return finished;
 }
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/term/input_file.hpp"
+#include "tests/e2e/temp_file.hpp"
 
 namespace popwin::emu {
 
@@ -43,7 +43,7 @@ TEST(HeadlessTest, OnlyTwoTerminalsAndANamedTerminalGoLive) {
 }
 
 std::vector<Key> AllKeys(const std::string& bytes) {
-  testing::InputFile input(bytes);
+  testing::TempFile input(bytes);
   LineKeys keys(input.Fd());
   std::vector<Key> typed;
   for (Key key = keys.Next(); key.kind != Kind::EndOfInput; key = keys.Next()) {
@@ -83,7 +83,7 @@ TEST(HeadlessTest, BytesBecomeKeysLineByLine) {
 
 TEST(HeadlessTest, LineLongerThanAnyBufferIsTypedWhole) {
   const std::string line(1'000'000, 'q');
-  testing::InputFile input(line + "\nz");
+  testing::TempFile input(line + "\nz");
   LineKeys keys(input.Fd());
   int typed = 0;
   Key key = keys.Next();

@@ -7,8 +7,8 @@
 #include "common/error.hpp"
 #include "screen/console.hpp"
 #include "screen/dump.hpp"
+#include "tests/e2e/temp_file.hpp"
 #include "tests/support/fixture.hpp"
-#include "tests/term/input_file.hpp"
 
 namespace popwin::term {
 namespace {
@@ -27,8 +27,8 @@ void BracketLines() {
 }
 
 TEST_F(RunHeadlessTest, TypesTheInputThenWritesTheScreenAsText) {
-  testing::InputFile input("one\r\ntwo\x7fo\nthree");
-  testing::InputFile output;
+  testing::TempFile input("one\r\ntwo\x7fo\nthree");
+  testing::TempFile output;
   EXPECT_EQ(RunHeadless(BracketLines, input.Fd(), output.File()), 0);
   const std::string written = output.Contents();
   EXPECT_EQ(written, DumpTextRows());
@@ -46,8 +46,8 @@ void PrintThenOverflow() {
 }
 
 TEST_F(RunHeadlessTest, RuntimeErrorLeavesTheScreenThenReportsAndExitsWithItsCode) {
-  testing::InputFile input;
-  testing::InputFile output;
+  testing::TempFile input;
+  testing::TempFile output;
   EXPECT_EXIT(static_cast<void>(RunHeadless(PrintThenOverflow, input.Fd(), output.File())),
               ::testing::ExitedWithCode(6), "runtime error 6 \\(Overflow\\)");
   EXPECT_EQ(output.Contents().substr(0, 16), "before the error");
