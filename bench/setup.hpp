@@ -2,6 +2,7 @@
 // status port, a fresh console and window table; and the lines it writes.
 #pragma once
 
+#include <array>
 #include <string>
 
 #include "screen/emu/machine.hpp"
@@ -24,7 +25,22 @@ class FreshMachine {
 };
 
 // A line of words and single blanks, `length` characters long, as a person
-// would type it; the same for the same length.
-[[nodiscard]] std::string LineOfWords(int length);
+// would type it; each variant starts at another word, the same variant and
+// length give the same line.
+[[nodiscard]] std::string LineOfWords(int length, int variant = 0);
+
+// Lines of one length that differ from each other, taken in turn, so that
+// every demo cycle changes the screen: the same line over and over leaves a
+// scrolling window as it was.
+class TypedLines {
+ public:
+  explicit TypedLines(int length);
+  [[nodiscard]] const std::string& Next();
+
+ private:
+  static constexpr int kVariants = 7;
+  std::array<std::string, kVariants> lines_;
+  int next_ = 0;
+};
 
 }  // namespace popwin::bench

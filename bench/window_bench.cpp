@@ -37,13 +37,12 @@ void BM_OpenTitleRemove(benchmark::State& state) {
 void BM_WindowPrintLine(benchmark::State& state) {
   FreshMachine fresh;
   demo::PrepareWindows();
-  const std::string line = LineOfWords(kLongestLine);
-  const Text text = line;
+  TypedLines lines(kLongestLine);
   const auto window = static_cast<std::int16_t>(state.range(0));
   const AllocationCounter allocations;
   for (auto _ : state) {
     std::int16_t win = window;
-    WindowPrint(win, 0, text, 0);
+    WindowPrint(win, 0, lines.Next(), 0);
     benchmark::ClobberMemory();
   }
   allocations.Report(state);
@@ -53,10 +52,10 @@ void BM_WindowPrintLine(benchmark::State& state) {
 void BM_DemoCycle(benchmark::State& state) {
   FreshMachine fresh;
   demo::PrepareWindows();
-  const std::string line = LineOfWords(static_cast<int>(state.range(0)));
+  TypedLines lines(static_cast<int>(state.range(0)));
   const AllocationCounter allocations;
   for (auto _ : state) {
-    demo::ShowLine(line);
+    demo::ShowLine(lines.Next());
     benchmark::ClobberMemory();
   }
   allocations.Report(state);

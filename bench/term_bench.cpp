@@ -1,0 +1,166 @@
+// The terminal front-end: what presenting one demo cycle's change costs and
+// sends, and a full redraw, on a terminal of the measured type opened on a
+// file in memory. The live front-end talks only to standard input and
+// output, so those are put on the file and on a pipe of keys while it runs;
+// the front-end presents the screen whenever the console asks for a key.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <stdexcept>
+
+#include "bench/alloc_count.hpp"
+#include "bench/setup.hpp"
+#include "bench/summary.hpp"
+#include "bench/terminal_file.hpp"
+#include "demo/demo.hpp"
+#include "screen/emu/machine.hpp"
+#include "screen/term/terminal.hpp"
+
+namespace popwin::bench {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr int kSettleCycles = 40;
+constexpr int kKeysAtOnce = 1 << 16;
+
+double Seconds(Clock::duration duration) { return std::chrono::duration<double>(duration).count(); }
+
+// The live front-end on the file for the lifetime of the object, showing the
+// demo's windows after a few cycles.
+class LiveDemo {
+ public:
+  LiveDemo() : redirected_(file_.Descriptor(), kKeysAtOnce) {
+    UseMeasuredTerminalEnvironment();
+    if (!term::StartTerminal()) throw std::runtime_error("the front-end did not start");
+    demo::PrepareWindows();
+  }
+  ~LiveDemo() { static_cast<void>(term::FinishTerminal()); }
+  LiveDemo(const LiveDemo&) = delete;
+  LiveDemo& operator=(const LiveDemo&) = delete;
+
+  // What the console does when it wants a key: the front-end brings the
+  // terminal up to date, then reads the key.
+  void Present() {
+    if (keysLeft_ == 0) {
+      redirected_.Feed(kKeysAtOnce);
+      keysLeft_ = kKeysAtOnce;
+    }
+    --keysLeft_;
+    static_cast<void>(emu::ActiveMachine().ReadKey());
+  }
+
+  TerminalFile& file() { return file_; }
+
+ private:
+  TerminalFile file_;
+  RedirectedTerminal redirected_;
+  int keysLeft_ = kKeysAtOnce;
+};
+
+// One cycle's twelve outputs and then the present that shows them: the time
+// is both, the counters the present alone and the bytes it sent.
+void BM_TermCycle(benchmark::State& state) {
+  FreshMachine fresh;
+  TypedLines lines(static_cast<int>(state.range(0)));
+  LiveDemo live;
+  for (int cycle = 0; cycle < kSettleCycles; ++cycle) demo::ShowLine(lines.Next());
+  live.Present();
+  live.file().Empty();
+  long bytes = 0;
+  Clock::duration presenting{};
+  const AllocationCounter allocations;
+  for (auto _ : state) {
+    const auto start = Clock::now();
+    demo::ShowLine(lines.Next());
+    const auto shown = Clock::now();
+    live.Present();
+    const auto end = Clock::now();
+    state.SetIterationTime(Seconds(end - start));
+    presenting += end - shown;
+    bytes += live.file().Bytes();
+    live.file().Empty();
+  }
+  allocations.Report(state);
+  state.counters["bytes"] =
+      benchmark::Counter(static_cast<double>(bytes), benchmark::Counter::kAvgIterations);
+  state.counters["present_ns"] =
+      benchmark::Counter(Seconds(presenting) * 1e9, benchmark::Counter::kAvgIterations);
+  state.counters["line"] = static_cast<double>(state.range(0));
+}
+
+// A present with nothing changed: the front-end's fixed cost, the key read
+// included.
+void BM_TermPresentUnchanged(benchmark::State& state) {
+  FreshMachine fresh;
+  LiveDemo live;
+  live.Present();
+  live.file().Empty();
+  long bytes = 0;
+  for (auto _ : state) {
+    const auto start = Clock::now();
+    live.Present();
+    state.SetIterationTime(Seconds(Clock::now() - start));
+    bytes += live.file().Bytes();
+    live.file().Empty();
+  }
+  state.counters["bytes"] =
+      benchmark::Counter(static_cast<double>(bytes), benchmark::Counter::kAvgIterations);
+}
+
+// The first present after the front-end takes over the terminal, which
+// clears it and draws every cell: a full redraw of the demo's screen.
+void BM_TermFullRedraw(benchmark::State& state) {
+  FreshMachine fresh;
+  TypedLines lines(80);
+  demo::PrepareWindows();
+  for (int cycle = 0; cycle < kSettleCycles; ++cycle) demo::ShowLine(lines.Next());
+  TerminalFile file;
+  long bytes = 0;
+  for (auto _ : state) {
+    RedirectedTerminal redirected(file.Descriptor(), 1);
+    UseMeasuredTerminalEnvironment();
+    if (!term::StartTerminal()) {
+      state.SkipWithError("the front-end did not start");
+      break;
+    }
+    file.Empty();
+    const auto start = Clock::now();
+    static_cast<void>(emu::ActiveMachine().ReadKey());
+    state.SetIterationTime(Seconds(Clock::now() - start));
+    bytes += file.Bytes();
+    static_cast<void>(term::FinishTerminal());
+    file.Empty();
+  }
+  state.counters["bytes"] =
+      benchmark::Counter(static_cast<double>(bytes), benchmark::Counter::kAvgIterations);
+}
+
+#define POPWIN_LINE_LENGTHS \
+  Arg(10)->Arg(20)->Arg(40)->Arg(60)->Arg(80)->Arg(100)->Arg(128)->Arg(160)->Arg(200)->Arg(255)
+
+BENCHMARK(BM_TermCycle)->UseManualTime()->POPWIN_LINE_LENGTHS;
+BENCHMARK(BM_TermPresentUnchanged)->UseManualTime();
+BENCHMARK(BM_TermFullRedraw)->UseManualTime();
+
+void AddTermGoals() {
+  for (const char* length : {"80", "255"}) {
+    const std::string popwin = std::string("BM_TermCycle/") + length + "/manual_time";
+    const std::string peer = std::string("BM_PeerTermCycle/") + length + "/manual_time";
+    AddGoal(Goal{std::string("demo cycle ") + length + " on the terminal vs peer",
+                 Measure{popwin, ""}, Measure{peer, ""}, 0, 0.2, "ns"});
+    AddGoal(Goal{std::string("bytes a cycle ") + length + " vs peer", Measure{popwin, "bytes"},
+                 Measure{peer, "bytes"}, 0, 1, "bytes"});
+  }
+  AddGoal(Goal{"full redraw vs peer", Measure{"BM_TermFullRedraw/manual_time", ""},
+               Measure{"BM_PeerFullRedraw/manual_time", ""}, 0, 0.2, "ns"});
+  AddGoal(Goal{"bytes of a full redraw vs peer", Measure{"BM_TermFullRedraw/manual_time", "bytes"},
+               Measure{"BM_PeerFullRedraw/manual_time", "bytes"}, 0, 1, "bytes"});
+}
+
+[[maybe_unused]] const bool kGoalsAdded = (AddTermGoals(), true);
+
+}  // namespace
+
+}  // namespace popwin::bench
