@@ -26,12 +26,18 @@ constexpr std::array<int, 8> kAnsiOfPc = {0, 4, 2, 6, 1, 5, 3, 7};
 constexpr std::uint8_t kBlinkBit = 0x80;
 constexpr std::uint8_t kIntenseBit = 0x08;
 
-CellStyle MonochromeAdapterStyle(std::uint8_t attr) {
-  const int foreground = attr & 0x07;
-  const int background = (attr >> 4) & 0x07;
+// Intensity and blink mean the same in both monochrome renderings.
+CellStyle IntenseAndBlinking(std::uint8_t attr) {
   CellStyle style;
   style.bold = (attr & kIntenseBit) != 0;
   style.blink = (attr & kBlinkBit) != 0;
+  return style;
+}
+
+CellStyle MonochromeAdapterStyle(std::uint8_t attr) {
+  const int foreground = attr & 0x07;
+  const int background = (attr >> 4) & 0x07;
+  CellStyle style = IntenseAndBlinking(attr);
   if (background == 7 && foreground == 0) {
     style.reverse = true;
   } else if (foreground == 0) {
@@ -45,9 +51,7 @@ CellStyle MonochromeAdapterStyle(std::uint8_t attr) {
 CellStyle ColourScreenInMonochrome(std::uint8_t attr) {
   const int foreground = attr & 0x0F;
   const int background = (attr >> 4) & 0x07;
-  CellStyle style;
-  style.bold = (attr & kIntenseBit) != 0;
-  style.blink = (attr & kBlinkBit) != 0;
+  CellStyle style = IntenseAndBlinking(attr);
   style.reverse = background != 0;
   style.hidden = foreground == background;
   return style;
