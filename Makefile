@@ -59,3 +59,18 @@ fuzz-smoke:
 
 picture: build
 	$(BUILD)/tools/script/popwin-script --svg docs/demo.svg examples/demo-layout.pws >/dev/null
+
+# The benchmarks in a Release build of their own, without the test build's
+# guards: every figure beside its limit or goal, the headless demo's peak
+# memory, and the figures as JSON for bench/plot.py.
+BENCH_BUILD ?= build-release
+BENCH_FLAGS ?=
+
+.PHONY: bench
+
+bench:
+	cmake -S . -B $(BENCH_BUILD) $(GENERATOR) -DCMAKE_BUILD_TYPE=Release -DPOPWIN_BUILD_TESTS=OFF
+	cmake --build $(BENCH_BUILD) --target popwin_bench popwin-demo
+	$(BENCH_BUILD)/bench/popwin_bench --benchmark_out=$(BENCH_BUILD)/bench/results.json \
+	  --benchmark_out_format=json $(BENCH_FLAGS)
+	bench/peak_memory.sh $(BENCH_BUILD)/demo/popwin-demo
