@@ -26,8 +26,9 @@ namespace popwin::term {
 
 namespace {
 
-// Escape alone must act at once; a quarter of the usual wait still tells it
-// from the start of a key's sequence on any local terminal.
+// Escape alone must act at once. The curses default waits a second for the
+// rest of a key's sequence; a terminal sends those in one piece, so 25 ms
+// still tells them apart.
 constexpr int kEscapeDelayMs = 25;
 constexpr wint_t kCtrlC = 0x03;
 
