@@ -42,6 +42,12 @@ std::string AllRowsBut(const std::string& screen, int skipped) {
   return kept;
 }
 
+TEST(DemoHeadlessTest, NoInputLeavesTheStartUpScreenAtTheFirstPrompt) {
+  const Finished run = RunDemo("");
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.out, Golden("start_up.out"));
+}
+
 TEST(DemoHeadlessTest, PipedHelloWorldAndEndPrintTheOneCycleScreenExactly) {
   const Finished run = RunDemo("hello world\nEND\n");
   EXPECT_EQ(run.status, 0);
