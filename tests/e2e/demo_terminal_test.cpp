@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -44,23 +45,34 @@ std::vector<std::string> Lines(const std::string& capture) {
 }
 
 // A terminal description with 24-bit colour, made for these tests from
-// xterm-256color, since the database may lack one. Empty when tic fails.
-std::string DirectColourTerminfo() {
-  static const std::string directory = [] {
+// xterm-256color, since the database may lack one; removed at exit.
+class DirectColourDescription {
+ public:
+  DirectColourDescription() {
     char pattern[] = "/tmp/popwin-terminfo-XXXXXX";
-    if (mkdtemp(pattern) == nullptr) return std::string();
-    const std::string made = pattern;
-    std::ofstream(made + "/direct.src")
+    if (mkdtemp(pattern) == nullptr) return;
+    directory_ = pattern;
+    std::ofstream(directory_ + "/direct.src")
         << "popwin-direct|xterm-256color with direct colour,\n"
            "\tRGB, colors#0x1000000, pairs#0x10000,\n"
            "\tsetab=\\E[48;2;%p1%{65536}%/%d;%p1%{256}%/%{255}%&%d;%p1%{255}%&%dm,\n"
            "\tsetaf=\\E[38;2;%p1%{65536}%/%d;%p1%{256}%/%{255}%&%d;%p1%{255}%&%dm,\n"
            "\tuse=xterm-256color,\n";
-    const bool compiled = RunToEnd({"tic", "-x", "-o", made, made + "/direct.src"}).status == 0;
-    return compiled ? made : std::string();
-  }();
-  return directory;
-}
+    compiled_ = RunToEnd({"tic", "-x", "-o", directory_, directory_ + "/direct.src"}).status == 0;
+  }
+  ~DirectColourDescription() {
+    if (!directory_.empty()) std::filesystem::remove_all(directory_);
+  }
+  DirectColourDescription(const DirectColourDescription&) = delete;
+  DirectColourDescription& operator=(const DirectColourDescription&) = delete;
+
+  // The database folder to name in TERMINFO; empty when tic failed.
+  [[nodiscard]] std::string Database() const { return compiled_ ? directory_ : std::string(); }
+
+ private:
+  std::string directory_;
+  bool compiled_ = false;
+};
 
 // The demo under a shell that compares the terminal's modes before and after
 // it, reports them with the demo's status, then waits at a line read as a
@@ -158,7 +170,8 @@ TEST_F(DemoTerminalTest, ShowsFramesTitlesPromptAndTheEchoOnRow23) {
 // Each window's background, the foreground of a copy in another colour, and
 // the console's grey, at every depth a terminal description can offer.
 TEST_F(DemoTerminalTest, WindowColoursAtEveryColourDepth) {
-  const std::string directColourTerminfo = DirectColourTerminfo();
+  const DirectColourDescription direct;
+  const std::string directColourTerminfo = direct.Database();
   struct Depth {
     std::string term;
     std::vector<std::string> environment;

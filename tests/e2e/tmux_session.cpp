@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
@@ -61,7 +62,7 @@ TmuxSession::TmuxSession(const PaneSetup& setup) {
 
 TmuxSession::~TmuxSession() {
   Tmux({"kill-server"});
-  static_cast<void>(RunToEnd({"rm", "-rf", directory_}));
+  std::filesystem::remove_all(directory_);
 }
 
 std::string TmuxSession::Tmux(const std::vector<std::string>& arguments) {
