@@ -60,22 +60,20 @@ void DrawFrame(const std::int16_t& row, const std::int16_t& col, const std::int1
   }
   AssignFrameChars(frameStyle);
   // Each cell of the rectangle is written once: corners as one-character
-  // texts, edges and interior as fills, in this order.
-  const std::int16_t innerWidth = Sub16(width, 2);
-  const std::int16_t innerHeight = Sub16(height, 2);
-  const std::int16_t rightCol = Sub16(Add16(col, width), 1);
-  const std::int16_t bottomRow = Sub16(Add16(row, height), 1);
-  const std::int16_t innerRow = Add16(row, 1);
-  const std::int16_t innerCol = Add16(col, 1);
+  // texts, edges and interior as fills, in this order. Each position is
+  // worked out just before its step, so an overflow stops where that step
+  // would have drawn.
   PutText(row, col, frameTopLeft, attr);
-  FillRect(row, innerCol, 1, innerWidth, CodeOf(frameTopEdge), attr);
-  PutText(row, rightCol, frameTopRight, attr);
-  FillRect(innerRow, col, innerHeight, 1, CodeOf(frameLeftEdge), attr);
-  FillRect(innerRow, rightCol, innerHeight, 1, CodeOf(frameRightEdge), attr);
-  PutText(bottomRow, col, frameBottomLeft, attr);
-  FillRect(bottomRow, innerCol, 1, innerWidth, CodeOf(frameBottomEdge), attr);
-  PutText(bottomRow, rightCol, frameBottomRight, attr);
-  FillRect(innerRow, innerCol, innerHeight, innerWidth, kBlank, attr);
+  FillRect(row, Add16(col, 1), 1, Sub16(width, 2), CodeOf(frameTopEdge), attr);
+  PutText(row, Sub16(Add16(col, width), 1), frameTopRight, attr);
+  FillRect(Add16(row, 1), col, Sub16(height, 2), 1, CodeOf(frameLeftEdge), attr);
+  FillRect(Add16(row, 1), Sub16(Add16(col, width), 1), Sub16(height, 2), 1, CodeOf(frameRightEdge),
+           attr);
+  PutText(Sub16(Add16(row, height), 1), col, frameBottomLeft, attr);
+  FillRect(Sub16(Add16(row, height), 1), Add16(col, 1), 1, Sub16(width, 2), CodeOf(frameBottomEdge),
+           attr);
+  PutText(Sub16(Add16(row, height), 1), Sub16(Add16(col, width), 1), frameBottomRight, attr);
+  FillRect(Add16(row, 1), Add16(col, 1), Sub16(height, 2), Sub16(width, 2), kBlank, attr);
 }
 
 }  // namespace popwin

@@ -160,5 +160,14 @@ TEST_F(FrameTest, AFrameEdgeBeyondTheIntegersStopsWithCode6) {
   }
 }
 
+TEST_F(FrameTest, AnOverflowStopsAtItsOwnStepAfterTheStepsBeforeItHaveDrawn) {
+  // col + width - 1 overflows at the top-right corner: the top-left corner
+  // and the top edge are already on the screen by then.
+  ExpectStop(ExpectRunError([&] { DrawFrame(1, 78, 3, 32700, kAttr, 1); }), ErrorCode::Overflow,
+             "window/frame.cpp");
+  EXPECT_EQ(Cell(1, 78), 0x1EDA);
+  EXPECT_EQ(Cell(1, 79), 0x1EC4);
+}
+
 }  // namespace
 }  // namespace popwin
