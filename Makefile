@@ -74,3 +74,14 @@ bench:
 	$(BENCH_BUILD)/bench/popwin_bench --benchmark_out=$(BENCH_BUILD)/bench/results.json \
 	  --benchmark_out_format=json $(BENCH_FLAGS)
 	bench/peak_memory.sh $(BENCH_BUILD)/demo/popwin-demo
+
+# Formatting with the repository's .clang-format; format-check is what CI runs.
+FORMAT_SOURCES = $(shell git ls-files '*.cpp' '*.hpp')
+
+.PHONY: format format-check
+
+format:
+	clang-format -i $(FORMAT_SOURCES)
+
+format-check:
+	clang-format --dry-run -Werror $(FORMAT_SOURCES)
