@@ -1,0 +1,46 @@
+// popwin-demo as a test build runs it: the same program on the same
+// front-end, then the checks no release build makes. Its status is the
+// demo's, or 70 when a write landed outside the screen or the save buffer.
+//
+// With the argument --fail-after-first-line it shows the first line in the
+// windows and then stops with a runtime error, as a fault deep in the
+// library would: the window cursor is placed below the screen, which the
+// console refuses with code 5.
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "demo/demo.hpp"
+#include "screen/console.hpp"
+#include "screen/emu/machine.hpp"
+#include "screen/term/run.hpp"
+#include "window/window.hpp"
+
+namespace {
+
+constexpr int kBrokenGuardStatus = 70;
+
+void FailAfterFirstLine() {
+  using namespace popwin;
+  ConsoleClear();
+  demo::PrepareWindows();
+  ConsoleLocate(22, 1);
+  ConsolePrint("Enter a line; the run then stops with a runtime error: ");
+  ConsoleNewLine();
+  std::string line;
+  (void)ConsoleReadLine(line);
+  demo::ShowLine(line);
+  WindowLocate(24, 1);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const bool fail = argc > 1 && std::strcmp(argv[1], "--fail-after-first-line") == 0;
+  const int status = popwin::term::RunProgram(fail ? FailAfterFirstLine : popwin::demo::RunDemo);
+  if (!popwin::emu::ActiveMachine().GuardsIntact() || !popwin::SaveBufferGuardsIntact()) {
+    std::fputs("popwin-checked-demo: a write landed outside the screen or screenSave\n", stderr);
+    return kBrokenGuardStatus;
+  }
+  return status;
+}

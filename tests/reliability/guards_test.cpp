@@ -1,0 +1,52 @@
+// The guard cells around screenSave: they lie against both ends of the
+// buffer, the check sees a broken one, and the fullest use of the buffer
+// stays clear of them.
+#include <gtest/gtest.h>
+
+#include <cstddef>
+
+#include "screen/rect.hpp"
+#include "tests/support/fixture.hpp"
+#include "window/table.hpp"
+
+namespace popwin::testing {
+namespace {
+
+#ifdef POPWIN_GUARDS
+
+using SaveBufferGuardsTest = FreshWindows;
+
+const std::byte* Address(const ScreenCell* cell) {
+  return reinterpret_cast<const std::byte*>(cell);
+}
+
+TEST_F(SaveBufferGuardsTest, LieDirectlyAgainstBothEndsOfTheBuffer) {
+  EXPECT_EQ(Address(guardedScreenSave.front.data() + kSaveGuardCells), Address(&screenSave[0]));
+  EXPECT_EQ(Address(&screenSave[kSaveBufferSize] + 1), Address(guardedScreenSave.back.data()));
+}
+
+TEST_F(SaveBufferGuardsTest, ABrokenCellNextToEitherEndIsSeen) {
+  for (ScreenCell* cell : {&guardedScreenSave.front.back(), &guardedScreenSave.back.front()}) {
+    ASSERT_TRUE(SaveBufferGuardsIntact());
+    const ScreenCell armed = *cell;
+    *cell = 0x0741;
+    EXPECT_FALSE(SaveBufferGuardsIntact());
+    *cell = armed;
+  }
+}
+
+TEST_F(SaveBufferGuardsTest, SavingAndRestoringTheWholeBufferStaysInsideIt) {
+  PaintPattern();
+  // 8001 cells from element 0: a rectangle of one row, its offsets wrapping
+  // round the screen; then the last element alone.
+  SaveRect(1, 1, 1, 8001, screenSave.From(0));
+  RestoreRect(1, 1, 1, 8001, screenSave.From(0));
+  SaveRect(25, 80, 1, 1, screenSave.From(kSaveBufferSize));
+  EXPECT_EQ(screenSave[kSaveBufferSize], Cell(25, 80));
+  EXPECT_TRUE(SaveBufferGuardsIntact());
+}
+
+#endif
+
+}  // namespace
+}  // namespace popwin::testing
