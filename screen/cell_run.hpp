@@ -9,21 +9,25 @@
 
 namespace popwin {
 
-// Calls action(k, offset) for the visible cells k = 0 .. count-1 of the run
-// that starts at `start`. Offsets wrap at 64 KiB like the adapter's, so a run
-// can leave the screen at its end and come back at its start; cells between
-// are dropped without a wait.
+// Calls stretch(k, offset, n) for the visible cells of the run of `count`
+// cells that starts at `start`: cells k .. k+n-1 at offsets offset,
+// offset+2, ..., each whole on the screen. Offsets wrap at 64 KiB like the
+// adapter's, so a run can leave the screen at its end and come back at its
+// start; cells between are dropped without a wait. Cell offsets are even; a
+// run from an odd offset has no whole cell to visit.
 //
-// On an unpaced port nothing can watch a wait and every wait ends at once, so
-// the waits of a stretch of cells are done together before its cells: the
-// same port reads, the same cells in the same order, at the cost of the cells
-// alone.
-template <class CellAction>
-void ForEachCellOfRun(const VideoState& video, std::uint16_t start, int count,
-                      CellAction&& action) {
+// On a paced port every stretch is one cell, after its own retrace wait. On
+// an unpaced port nothing can watch a wait and every wait ends at once, so
+// the waits of all the visible cells up to the screen's end are done
+// together and those cells come as one stretch: the same port reads, the
+// same cells in the same order, at the cost of the cells alone.
+template <class StretchAction>
+void ForEachStretchOfRun(const VideoState& video, std::uint16_t start, int count,
+                         StretchAction&& stretch) {
+  if (start % 2 != 0) return;
   emu::Machine& machine = *video.machine;
   const InterruptsOff interruptsOff(machine);
-  const auto screenBytes = static_cast<unsigned>(machine.ScreenBytes());
+  const auto screenBytes = static_cast<unsigned>(video.memory.size());
   const bool unpaced = !machine.PortPaced() && video.statusPort == machine.StatusPort();
   const auto visit = [&](unsigned first, unsigned end) {
     if (end > static_cast<unsigned>(count)) end = static_cast<unsigned>(count);
@@ -32,20 +36,28 @@ void ForEachCellOfRun(const VideoState& video, std::uint16_t start, int count,
       machine.UnpacedRetraceWaits(end - first);
       // A copy of its own lets the compiler keep the action's state in
       // registers while the cells are written.
-      auto cellAction = action;
-      for (unsigned k = first; k < end; ++k) {
-        cellAction(static_cast<int>(k), OffsetPlus(start, 2 * k));
-      }
+      auto stretchAction = stretch;
+      stretchAction(static_cast<int>(first), OffsetPlus(start, 2 * first),
+                    static_cast<int>(end - first));
       return;
     }
     for (unsigned k = first; k < end; ++k) {
       RetraceWait(video);
-      action(static_cast<int>(k), OffsetPlus(start, 2 * k));
+      stretch(static_cast<int>(k), OffsetPlus(start, 2 * k), 1);
     }
   };
-  if (start < screenBytes) visit(0, (screenBytes - start + 1) / 2);
+  if (start < screenBytes) visit(0, (screenBytes - start) / 2);
   const unsigned wrapAt = (0x10000u - start) / 2;  // first k whose offset is 0 again
   if (start != 0) visit(wrapAt, wrapAt + screenBytes / 2);
+}
+
+// The same run cell by cell: action(k, offset) for each visible cell.
+template <class CellAction>
+void ForEachCellOfRun(const VideoState& video, std::uint16_t start, int count,
+                      CellAction&& action) {
+  ForEachStretchOfRun(video, start, count, [&action](int k, std::uint16_t offset, int n) {
+    for (int i = 0; i < n; ++i) action(k + i, OffsetPlus(offset, 2 * static_cast<unsigned>(i)));
+  });
 }
 
 }  // namespace popwin

@@ -10,12 +10,15 @@ namespace {
 
 void WriteTextAt(const VideoState& video, std::uint16_t offset, const Text& text,
                  std::uint8_t attr) {
-  ForEachCellOfRun(video, offset, static_cast<int>(text.size()),
-                   [video, text, attr](int k, std::uint16_t cellOffset) {
-                     WriteCharByte(video, cellOffset,
-                                   static_cast<std::uint8_t>(text[static_cast<std::size_t>(k)]));
-                     WriteAttrByte(video, cellOffset, attr);
-                   });
+  ForEachStretchOfRun(video, offset, static_cast<int>(text.size()),
+                      [video, text, attr](int k, std::uint16_t at, int n) {
+                        const std::span<std::uint8_t> cells = CellBytes(video, at, n);
+                        const auto first = static_cast<std::size_t>(k);
+                        for (std::size_t i = 0; i < cells.size() / 2; ++i) {
+                          cells[2 * i] = static_cast<std::uint8_t>(text[first + i]);
+                          cells[2 * i + 1] = attr;
+                        }
+                      });
 }
 
 }  // namespace

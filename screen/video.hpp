@@ -2,6 +2,8 @@
 // for the mode, find the cell's offset, wait for the retrace.
 #pragma once
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <span>
 
@@ -87,6 +89,15 @@ inline void WriteAttrByte(const VideoState& video, std::uint16_t offset, std::ui
 inline void WriteCell(const VideoState& video, std::uint16_t offset, std::uint16_t cell) {
   WriteCharByte(video, offset, emu::Low(cell));
   WriteAttrByte(video, offset, emu::High(cell));
+}
+
+// The video memory of the n cells from `offset`, two bytes a cell: the part
+// of them that lies on the screen, so that nothing beyond it is reached.
+[[nodiscard]] inline std::span<std::uint8_t> CellBytes(const VideoState& video,
+                                                       std::uint16_t offset, int n) {
+  if (offset >= video.memory.size() || n < 1) return {};
+  const std::size_t bytes = std::size_t{2} * static_cast<std::size_t>(n);
+  return video.memory.subspan(offset, std::min(bytes, video.memory.size() - offset));
 }
 
 }  // namespace popwin
