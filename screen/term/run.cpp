@@ -44,12 +44,18 @@ int RunHeadless(Program program, int inputFd, std::FILE* output) {
   return 0;
 }
 
-int RunProgram(Program program) {
+int RunProgram(Program program, emu::Pace pace) {
   if (ChooseHeadless(isatty(STDIN_FILENO) == 1, isatty(STDOUT_FILENO) == 1, std::getenv("TERM")) ||
       !StartTerminal()) {
     return RunHeadless(program, STDIN_FILENO, stdout);
   }
+  emu::Machine& machine = emu::ActiveMachine();
+  emu::RetraceClock clock(pace);
+  PresentFrames(clock);
+  emu::SetDisplayPace(machine, clock, pace);
   program();
+  // The clock ends with this call; the machine lives on.
+  emu::SetDisplayPace(machine, clock, emu::Pace::Off);
   return FinishTerminal();
 }
 

@@ -41,6 +41,11 @@ struct TerminalState {
   bool stopped = false;
   int status = 0;
   RunErrorHandler previousErrorHandler = nullptr;
+  // The machine whose key source is the terminal's. A program may run on a
+  // machine of its own meanwhile; the screen shown is always the active one.
+  emu::Machine* keyMachine = nullptr;
+  // The clock whose frames are presented, if any.
+  emu::RetraceClock* frameClock = nullptr;
 };
 
 TerminalState terminal;
@@ -119,6 +124,18 @@ void Stop(int status) {
   terminal.status = status;
 }
 
+// A frame of a paced run: it falls inside a port read in the middle of a
+// primitive's run of cells, so it only reads the screen and the cursor.
+void PresentFrame(void* context) {
+  if (TerminalStopped()) {
+    emu::SetDisplayPace(emu::ActiveMachine(), *static_cast<emu::RetraceClock*>(context),
+                        emu::Pace::Off);
+    return;
+  }
+  if (TakeWindowChange()) FollowTerminalSize();
+  if (!terminal.tooSmall) Present();
+}
+
 // The key a curses key code stands for; nothing for keys the console has no
 // use for.
 std::optional<emu::Key> Translate(int kind, wint_t code) {
@@ -154,11 +171,7 @@ std::optional<emu::Key> Translate(int kind, wint_t code) {
 // and then the wait for the keyboard begins.
 emu::Key NextKey(void* /*context*/) {
   for (;;) {
-    if (terminal.stopped) return emu::Key::Of(emu::Key::Kind::EndOfInput);
-    if (const int signal = StopSignal(); signal != 0) {
-      Stop(128 + signal);
-      continue;
-    }
+    if (TerminalStopped()) return emu::Key::Of(emu::Key::Kind::EndOfInput);
     if (TakeWindowChange()) FollowTerminalSize();
     if (terminal.tooSmall) {
       // Keys wait in the terminal until the emulated screen can be seen.
@@ -214,15 +227,33 @@ bool StartTerminal() {
   terminal.stopped = false;
   terminal.status = 0;
   FollowTerminalSize();
-  emu::ActiveMachine().SetKeySource(emu::KeySource{NextKey, nullptr});
+  terminal.keyMachine = &emu::ActiveMachine();
+  terminal.keyMachine->SetKeySource(emu::KeySource{NextKey, nullptr});
   terminal.previousErrorHandler = SetRunErrorHandler(RunErrorOnTerminal);
   return true;
 }
 
+void PresentFrames(emu::RetraceClock& clock) {
+  terminal.frameClock = &clock;
+  clock.SetFrameObserver(PresentFrame, &clock);
+}
+
+bool TerminalStopped() {
+  if (!terminal.stopped) {
+    if (const int signal = StopSignal(); signal != 0) Stop(128 + signal);
+  }
+  return terminal.stopped;
+}
+
+emu::Key WaitForKey() { return NextKey(nullptr); }
+
 int FinishTerminal() {
   if (terminal.screen == nullptr) return terminal.status;
   SetRunErrorHandler(terminal.previousErrorHandler);
-  emu::ActiveMachine().SetKeySource(emu::KeySource{});
+  terminal.keyMachine->SetKeySource(emu::KeySource{});
+  terminal.keyMachine = nullptr;
+  if (terminal.frameClock != nullptr) terminal.frameClock->SetFrameObserver(nullptr, nullptr);
+  terminal.frameClock = nullptr;
   if (!terminal.tooSmall) Present();
   endwin();
   PrintFinalScreen(terminal.depth, COLS);

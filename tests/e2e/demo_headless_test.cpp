@@ -55,6 +55,26 @@ TEST(DemoHeadlessTest, PipedHelloWorldAndEndPrintTheOneCycleScreenExactly) {
   EXPECT_EQ(run.err, "");
 }
 
+// POPWIN_PACE changes nothing of a headless run, which is never paced; a
+// pace it does not know is refused all the same, before anything is shown.
+TEST(DemoHeadlessTest, PopwinPaceIsCheckedButAHeadlessRunIsUnpaced) {
+  struct Case {
+    const char* pace;
+    int status;
+    bool screen;
+  };
+  for (const Case& c : {Case{"POPWIN_PACE=mono", 0, true}, Case{"POPWIN_PACE=", 0, true},
+                        Case{"POPWIN_PACE=fast", 2, false}}) {
+    SCOPED_TRACE(c.pace);
+    const Finished run = RunToEnd({POPWIN_DEMO_PATH}, "", {"TERM=xterm-256color", c.pace});
+    EXPECT_EQ(run.status, c.status);
+    EXPECT_EQ(run.out, c.screen ? Golden("start_up.out") : "");
+    EXPECT_EQ(run.err, c.screen ? ""
+                                : "popwin-demo: POPWIN_PACE must be off, adapter, cga or mono, "
+                                  "not fast\n");
+  }
+}
+
 TEST(DemoHeadlessTest, EveryWayTheInputEndsEndsTheRunWithStatusZero) {
   const std::string golden = Golden("hello_world.out");
   const std::string padding(77, ' ');

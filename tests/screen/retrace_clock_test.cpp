@@ -11,6 +11,7 @@
 #include "screen/cell_run.hpp"
 #include "screen/text.hpp"
 #include "screen/video.hpp"
+#include "tests/support/fake_clock.hpp"
 #include "tests/support/fixture.hpp"
 
 namespace popwin {
@@ -18,24 +19,7 @@ namespace {
 
 using std::chrono::nanoseconds;
 
-// A clock that moves only by `step` on every reading, so a busy wait makes
-// progress without any real time passing.
-struct FakeClock {
-  nanoseconds now{0};
-  nanoseconds step{0};
-  int readings = 0;
-
-  [[nodiscard]] emu::ClockSource Source() {
-    return emu::ClockSource{[](void* context) {
-                              auto* self = static_cast<FakeClock*>(context);
-                              ++self->readings;
-                              const nanoseconds shown = self->now;
-                              self->now += self->step;
-                              return shown;
-                            },
-                            this};
-  }
-};
+using testing::FakeClock;
 
 // The adapters as their data sheets give them, independent of the model's
 // integer dot arithmetic.

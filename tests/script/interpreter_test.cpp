@@ -2,10 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "common/error.hpp"
 #include "screen/console.hpp"
+#include "screen/emu/retrace_clock.hpp"
+#include "tests/support/fake_clock.hpp"
 #include "tests/support/fixture.hpp"
 #include "window/table.hpp"
 
@@ -167,6 +173,102 @@ TEST(Interpreter, PutsBackTheRunErrorHandler) {
   const RunErrorHandler before = SetRunErrorHandler(MarkingHandler);
   (void)RunScript("ConsoleCursor 0 0");
   EXPECT_EQ(SetRunErrorHandler(before), &MarkingHandler);
+}
+
+// Where each frame of a paced run found the top-left corner of the double
+// frame: the screen as the front-end would have presented it then.
+struct CornersSeen {
+  std::vector<std::pair<int, int>> corners;
+  int frames = 0;
+};
+
+void NoteCorner(void* context) {
+  auto& seen = *static_cast<CornersSeen*>(context);
+  ++seen.frames;
+  const emu::Machine& machine = emu::ActiveMachine();
+  for (int row = 0; row < machine.Rows(); ++row) {
+    for (int col = 0; col < machine.Columns(); ++col) {
+      if (CellCode(machine.CellAt(row, col)) == 0xC9) {
+        seen.corners.emplace_back(row + 1, col + 1);
+        return;
+      }
+    }
+  }
+}
+
+TEST(Interpreter, PacedRunShowsTheFramesOfAGrowingWindowAndEndsAsUnpaced) {
+  const std::string script = "InitWindowTable\nOpenWindow 3 25 10 30 0x30 2 0 1\nshow\n";
+  testing::FakeClock fake{std::chrono::nanoseconds(0), std::chrono::nanoseconds(1000)};
+  emu::RetraceClock clock(emu::Pace::Off, fake.Source());
+  CornersSeen seen;
+  clock.SetFrameObserver(NoteCorner, &seen);
+  ScriptDisplay display;
+  display.clock = &clock;
+  display.pace = emu::Pace::Adapter;
+  const ScriptRun paced = RunScript(script, display);
+  const ScriptRun unpaced = RunScript(script);
+
+  // The passes that show a frame put its corner at (6, 32), (5, 28), (4, 25)
+  // and (3, 25); a frame between passes sees one of them, never another.
+  const std::vector<std::pair<int, int>> passes = {{6, 32}, {5, 28}, {4, 25}, {3, 25}};
+  EXPECT_GE(seen.frames, 2);
+  ASSERT_FALSE(seen.corners.empty());
+  bool partial = false;
+  for (const std::pair<int, int>& corner : seen.corners) {
+    SCOPED_TRACE(::testing::Message() << corner.first << ", " << corner.second);
+    EXPECT_NE(std::find(passes.begin(), passes.end(), corner), passes.end());
+    partial = partial || corner != passes.back();
+  }
+  EXPECT_TRUE(partial) << "no frame fell while the window grew";
+  EXPECT_EQ(paced.status, 0) << paced.errors;
+  EXPECT_EQ(paced.output, unpaced.output);
+  EXPECT_EQ(paced.screen.cells, unpaced.screen.cells);
+  // The pace went with the script's machine: frames stop.
+  const int framesAfter = seen.frames;
+  fake.now += std::chrono::seconds(1);
+  static_cast<void>(clock.ReadStatus(emu::kColorStatusPort));
+  EXPECT_EQ(seen.frames, framesAfter);
+}
+
+struct Watcher {
+  int linesAllowed;
+  int asked = 0;
+  int finishedCalls = 0;
+  ScreenCell topLeftAtFinish = 0;
+};
+
+TEST(Interpreter, DisplayStopsTheRunBeforeALineAndIsToldOnceAtTheEnd) {
+  struct Case {
+    const char* name;
+    std::string script;
+    int linesAllowed;
+    int status;
+    std::string output;
+  };
+  const std::string lines = "PutText 1 1 \"a\" 0x1e\necho \"one\"\necho \"two\"\nbogus\n";
+  for (const Case& c : {Case{"stopped after two lines", lines, 2, 0, "one\n"},
+                        Case{"stopped before the first", lines, 0, 0, ""},
+                        Case{"a script error", lines, 10, 2, "one\ntwo\n"}}) {
+    SCOPED_TRACE(c.name);
+    Watcher watcher{c.linesAllowed};
+    ScriptDisplay display;
+    display.stopRequested = [](void* context) {
+      auto& w = *static_cast<Watcher*>(context);
+      return ++w.asked > w.linesAllowed;
+    };
+    display.finished = [](void* context) {
+      auto& w = *static_cast<Watcher*>(context);
+      ++w.finishedCalls;
+      w.topLeftAtFinish = emu::ActiveMachine().CellAt(0, 0);
+    };
+    display.context = &watcher;
+    const ScriptRun run = RunScript(c.script, display);
+    EXPECT_EQ(run.status, c.status) << run.errors;
+    EXPECT_EQ(run.output, c.output);
+    EXPECT_EQ(watcher.finishedCalls, 1);
+    // At the end the script's own screen is still the one a front-end sees.
+    EXPECT_EQ(watcher.topLeftAtFinish, c.linesAllowed == 0 ? 0x0720 : 0x1e61);
+  }
 }
 
 }  // namespace

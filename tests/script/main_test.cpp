@@ -54,13 +54,31 @@ Finished RunProgram(const std::string& arguments, const std::string& input = "")
 TEST(Program, HelpAndUsageErrors) {
   const Finished help = RunProgram("--help");
   EXPECT_EQ(help.status, 0);
-  EXPECT_EQ(help.output.rfind("usage: popwin-script [--svg FILE] [--html FILE] [SCRIPT]\n", 0), 0u);
-  for (const char* arguments : {"--bogus", "--svg", "a.pws b.pws"}) {
+  EXPECT_EQ(
+      help.output.rfind(
+          "usage: popwin-script [--svg FILE] [--html FILE] [--live [--pace PACE]] [SCRIPT]\n", 0),
+      0u);
+  for (const char* arguments : {"--bogus", "--svg", "a.pws b.pws", "--pace cga a.pws", "--live",
+                                "--live -", "--live --pace fast a.pws", "--live --pace"}) {
     SCOPED_TRACE(arguments);
     const Finished wrong = RunProgram(arguments);
     EXPECT_EQ(wrong.status, 2);
     EXPECT_EQ(wrong.output, "");
     EXPECT_EQ(wrong.errors.rfind("popwin-script: ", 0), 0u) << wrong.errors;
+  }
+}
+
+// Standard input and output are files here, as in any run without a
+// terminal.
+TEST(Program, LiveWithoutATerminalIsRefusedBeforeTheScriptRuns) {
+  const std::string script = TempPath("live.pws");
+  WriteAll(script, "echo \"ran\"\n");
+  for (const char* pace : {"", " --pace=mono"}) {
+    SCOPED_TRACE(pace);
+    const Finished live = RunProgram("--live" + std::string(pace) + ' ' + script);
+    EXPECT_EQ(live.status, 2);
+    EXPECT_EQ(live.output, "");
+    EXPECT_EQ(live.errors, "popwin-script: --live needs a terminal on standard input and output\n");
   }
 }
 

@@ -113,7 +113,7 @@ std::string ErrorLine(int lineNumber, const std::string& what) {
 
 }  // namespace
 
-ScriptRun RunScript(std::string_view script) {
+ScriptRun RunScript(std::string_view script, const ScriptDisplay& display) {
   emu::Machine& previousMachine = emu::ActiveMachine();
   const auto machine = std::make_unique<emu::Machine>();
   emu::InstallMachine(machine.get());
@@ -122,6 +122,7 @@ ScriptRun RunScript(std::string_view script) {
   Session session;
   session.machine = machine.get();
   WatchBios(session);
+  if (display.clock != nullptr) emu::SetDisplayPace(*machine, *display.clock, display.pace);
 
   ScriptRun run;
   int lineNumber = 0;
@@ -130,6 +131,7 @@ ScriptRun RunScript(std::string_view script) {
     const ScopedThrowingRunErrors throwing;
     try {
       for (std::string_view rest = script; !rest.empty();) {
+        if (display.stopRequested != nullptr && display.stopRequested(display.context)) break;
         const std::string_view line = TakeLine(rest);
         ++lineNumber;
         RunLine(line, session, commandsRun);
@@ -142,6 +144,8 @@ ScriptRun RunScript(std::string_view script) {
       run.errors = ErrorLine(lineNumber, DescribeRunError(error.code, error.at));
     }
   }
+  if (display.clock != nullptr) emu::SetDisplayPace(*machine, *display.clock, emu::Pace::Off);
+  if (display.finished != nullptr) display.finished(display.context);
   run.output = std::move(session.output);
   run.screen = CaptureScreen(*machine);
 

@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "screen/emu/retrace_clock.hpp"
 #include "tools/script/picture.hpp"
 
 namespace popwin::script {
@@ -20,11 +21,27 @@ struct ScriptRun {
   ScreenPicture screen;  // the screen as the script left it
 };
 
-// Runs every line of the script in order, until its end or the first error.
-// The script starts on blanks in 0x07 with the console cursor at 1, 1 and an
-// all-zero window table; afterwards the library is left in that same fresh
-// state (and the machine that was active before is active again), so runs in
-// one process never see each other.
-[[nodiscard]] ScriptRun RunScript(std::string_view script);
+// How a run is watched while it goes: the live terminal's part. The default
+// watches nothing and paces nothing.
+struct ScriptDisplay {
+  // When set, the script's machine is paced by this clock at `pace` for the
+  // run (whoever observes the clock's frames sees the script's screen as it
+  // is written), and unpaced again before `finished`.
+  emu::RetraceClock* clock = nullptr;
+  emu::Pace pace = emu::Pace::Off;
+  // Asked before each line: true ends the run there, as its end would.
+  bool (*stopRequested)(void* context) = nullptr;
+  // Called once the run has ended, however it ended, while the script's
+  // screen is still the active machine's.
+  void (*finished)(void* context) = nullptr;
+  void* context = nullptr;
+};
+
+// Runs every line of the script in order, until its end, the first error or
+// a stop the display asks for. The script starts on blanks in 0x07 with the
+// console cursor at 1, 1 and an all-zero window table; afterwards the library
+// is left in that same fresh state (and the machine that was active before is
+// active again), so runs in one process never see each other.
+[[nodiscard]] ScriptRun RunScript(std::string_view script, const ScriptDisplay& display = {});
 
 }  // namespace popwin::script

@@ -1,0 +1,128 @@
+// popwin-script --live in a terminal emulator (tmux): the paced display seen
+// as a user sees it, pass by pass, and a long paced run that still answers
+// a resize and Ctrl-C.
+#include <gtest/gtest.h>
+
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <fstream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "tests/e2e/pane_cells.hpp"
+#include "tests/e2e/tmux_session.hpp"
+
+namespace popwin::testing {
+namespace {
+
+const std::string kGrow = "OpenWindow 3 25 10 30 0x30 2 0 1\n";
+const std::string kEndMark = "the script has ended";
+
+// A script file for the pane's program, removed with the object.
+class ScriptFile {
+ public:
+  explicit ScriptFile(const std::string& text) {
+    char pattern[] = "/tmp/popwin-live-XXXXXX";
+    const int fd = mkstemp(pattern);
+    if (fd < 0) throw std::runtime_error("no temporary script");
+    close(fd);
+    path_ = pattern;
+    std::ofstream(path_, std::ios::binary) << text;
+  }
+  ~ScriptFile() { std::remove(path_.c_str()); }
+  ScriptFile(const ScriptFile&) = delete;
+  ScriptFile& operator=(const ScriptFile&) = delete;
+
+  [[nodiscard]] const std::string& Path() const { return path_; }
+
+ private:
+  std::string path_;
+};
+
+// The 10 x 30 window grown `times` times, each taken away again but the
+// last, then a line that says the end has come.
+std::string GrowingScript(int times) {
+  std::string script = "InitWindowTable\n";
+  for (int k = 1; k < times; ++k) script += kGrow + "RemoveWindow\n";
+  return script + kGrow + "PutText 25 1 \"" + kEndMark + "\" 0x07\n";
+}
+
+// The live run under a shell that reports its status and then waits, so the
+// terminal can be looked at afterwards.
+PaneSetup LiveRun(const ScriptFile& script) {
+  PaneSetup setup;
+  setup.command = std::string("'") + POPWIN_SCRIPT_PATH + "' --live '" + script.Path() +
+                  "'; echo \"live status $?\"; read line";
+  return setup;
+}
+
+// Which frame of the growing window a capture shows, by where its top-left
+// corner is: the passes put it at (6, 32), (5, 28), (4, 25), then (3, 25).
+enum class Grown { None, Partial, Full };
+
+Grown Classify(const std::string& capture) {
+  const std::vector<PaneRow> rows = ParsePaneCells(capture);
+  const auto cornerAt = [&](int row, int col) { return CellAt(rows, row, col).glyph == "╔"; };
+  if (cornerAt(3, 25) && CellAt(rows, 12, 25).glyph == "╚") return Grown::Full;
+  if (cornerAt(6, 32) || cornerAt(5, 28) || cornerAt(4, 25)) return Grown::Partial;
+  return Grown::None;
+}
+
+class ScriptLiveTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!TmuxSession::Available()) GTEST_SKIP() << "tmux or infocmp is not installed";
+  }
+};
+
+// Forty grows take a few seconds at the colour adapter's pace, so even a
+// slow poll catches a pass; the last one leaves the whole window.
+TEST_F(ScriptLiveTest, GrowingWindowShowsItsPassesBeforeTheFullFrame) {
+  const ScriptFile script(GrowingScript(40));
+  TmuxSession session(LiveRun(script));
+  bool partialSeen = false;
+  bool fullAfterPartial = false;
+  ASSERT_TRUE(session.WaitFor([&](const std::string& capture) {
+    const Grown grown = Classify(capture);
+    if (grown == Grown::Partial) partialSeen = true;
+    if (grown == Grown::Full && partialSeen) fullAfterPartial = true;
+    return capture.find(kEndMark) != std::string::npos;
+  })) << session.Capture();
+  EXPECT_TRUE(partialSeen) << "no capture showed the window part grown";
+  EXPECT_TRUE(fullAfterPartial);
+  EXPECT_EQ(Classify(session.Capture()), Grown::Full);
+
+  // The screen stays until a key; then the terminal is back with the
+  // final screen printed into it.
+  EXPECT_EQ(session.Format("#{alternate_on}"), "1");
+  session.Type("x");
+  ASSERT_TRUE(session.WaitForText("live status 0")) << session.Capture();
+  EXPECT_EQ(session.Format("#{alternate_on} #{cursor_flag}"), "0 1");
+  EXPECT_NE(session.Capture(false, true).find(kEndMark), std::string::npos);
+}
+
+// Two thousand grows would take minutes, longer than any wait here: the
+// resize and the stop must be answered while it runs.
+TEST_F(ScriptLiveTest, LongPacedRunFollowsAResizeAndEndsOnCtrlC) {
+  const ScriptFile script(GrowingScript(2000));
+  TmuxSession session(LiveRun(script));
+  const auto growing = [](const std::string& capture) { return Classify(capture) != Grown::None; };
+  ASSERT_TRUE(session.WaitFor(growing)) << session.Capture();
+
+  session.Resize(70, 20);
+  ASSERT_TRUE(session.WaitForRow(1, "Terminal too small: 70x20, popwin needs 80x25"))
+      << session.Capture();
+  session.Resize(80, 25);
+  ASSERT_TRUE(session.WaitFor(growing)) << session.Capture();
+
+  session.Press("C-c");
+  ASSERT_TRUE(session.WaitForText("live status 130")) << session.Capture();
+  EXPECT_EQ(session.Format("#{alternate_on} #{cursor_flag}"), "0 1");
+  EXPECT_EQ(session.Capture(false, true).find(kEndMark), std::string::npos);
+}
+
+}  // namespace
+}  // namespace popwin::testing
