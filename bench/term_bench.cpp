@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <stdexcept>
+#include <string>
 
 #include "bench/alloc_count.hpp"
 #include "bench/setup.hpp"
@@ -14,7 +15,9 @@
 #include "bench/terminal_file.hpp"
 #include "demo/demo.hpp"
 #include "screen/emu/machine.hpp"
+#include "screen/emu/retrace_clock.hpp"
 #include "screen/term/terminal.hpp"
+#include "screen/text.hpp"
 
 namespace popwin::bench {
 
@@ -137,12 +140,58 @@ void BM_TermFullRedraw(benchmark::State& state) {
       benchmark::Counter(static_cast<double>(bytes), benchmark::Counter::kAvgIterations);
 }
 
+constexpr int kPacedIterations = 12;
+
+std::string PacedBenchName() {
+  return "BM_TermPacedPutText/iterations:" + std::to_string(kPacedIterations) + "/real_time";
+}
+
+// A whole screen written on the paced display in real time while the
+// front-end presents every frame, each run other letters than the last so
+// every frame has cells to send. The frames fall in the vertical retrace,
+// where no cell is written, so presenting must leave the model's pace.
+void BM_TermPacedPutText(benchmark::State& state) {
+  FreshMachine fresh;
+  TerminalFile file;
+  RedirectedTerminal redirected(file.Descriptor(), 1);
+  UseMeasuredTerminalEnvironment();
+  if (!term::StartTerminal()) {
+    state.SkipWithError("the front-end did not start");
+    return;
+  }
+  emu::RetraceClock clock(emu::Pace::Cga);
+  term::PresentFrames(clock);
+  emu::SetDisplayPace(fresh.machine(), clock, emu::Pace::Cga);
+  std::string texts[2];
+  for (int k = 0; k < 2000; ++k) {
+    texts[0] += static_cast<char>('a' + k % 23);
+    texts[1] += static_cast<char>('A' + k % 23);
+  }
+  const double predicted = 2000 / emu::PacedCellsPerSecond(emu::kColorTiming);
+  long bytes = 0;
+  int run = 0;
+  for (auto _ : state) {
+    PutText(1, 1, texts[run++ % 2], 0x1e);
+    bytes += file.Bytes();
+    file.Empty();
+  }
+  emu::SetDisplayPace(fresh.machine(), clock, emu::Pace::Off);
+  static_cast<void>(term::FinishTerminal());
+  state.counters["predicted_ns"] = predicted * 1e9;
+  state.counters["bytes"] =
+      benchmark::Counter(static_cast<double>(bytes), benchmark::Counter::kAvgIterations);
+}
+
 #define POPWIN_LINE_LENGTHS \
   Arg(10)->Arg(20)->Arg(40)->Arg(60)->Arg(80)->Arg(100)->Arg(128)->Arg(160)->Arg(200)->Arg(255)
 
 BENCHMARK(BM_TermCycle)->UseManualTime()->POPWIN_LINE_LENGTHS;
 BENCHMARK(BM_TermPresentUnchanged)->UseManualTime();
 BENCHMARK(BM_TermFullRedraw)->UseManualTime();
+BENCHMARK(BM_TermPacedPutText)
+    ->Iterations(kPacedIterations)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
 
 void AddTermGoals() {
   for (const char* length : {"80", "255"}) {
@@ -157,6 +206,11 @@ void AddTermGoals() {
                Measure{"BM_PeerFullRedraw/manual_time", ""}, 0, 0.2, "ns"});
   AddGoal(Goal{"bytes of a full redraw vs peer", Measure{"BM_TermFullRedraw/manual_time", "bytes"},
                Measure{"BM_PeerFullRedraw/manual_time", "bytes"}, 0, 1, "bytes"});
+  const std::string paced = PacedBenchName();
+  AddGoal(Goal{"paced 2000 cells presented live vs model", Measure{paced, ""},
+               Measure{paced, "predicted_ns"}, 0, 1.05, "ns"});
+  AddGoal(Goal{"model vs paced 2000 cells presented live", Measure{paced, "predicted_ns"},
+               Measure{paced, ""}, 0, 1.05, "ns"});
 }
 
 [[maybe_unused]] const bool kGoalsAdded = (AddTermGoals(), true);
