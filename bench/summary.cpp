@@ -48,7 +48,12 @@ class SummaryReporter : public benchmark::ConsoleReporter {
       if (!median && medianSeen_.count(name) != 0) continue;
       if (median) medianSeen_[name] = true;
       Figures& figures = runs_[name];
-      figures.nanoseconds = run.GetAdjustedRealTime() * NanosecondsPerUnit(run.time_unit);
+      // Processor time, which other work on the machine disturbs least;
+      // benchmarks that time themselves (the terminal's) report wall time.
+      const bool ownTime = name.find("manual_time") != std::string::npos ||
+                           name.find("real_time") != std::string::npos;
+      figures.nanoseconds = (ownTime ? run.GetAdjustedRealTime() : run.GetAdjustedCPUTime()) *
+                            NanosecondsPerUnit(run.time_unit);
       for (const auto& [counterName, counter] : run.counters) {
         figures.counters[counterName] = counter.value;
       }
