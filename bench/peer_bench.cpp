@@ -4,7 +4,6 @@
 // the bytes it sends.
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <string>
 
 #include "bench/peer.hpp"
@@ -16,8 +15,6 @@
 namespace popwin::bench {
 
 namespace {
-
-using Clock = std::chrono::steady_clock;
 
 constexpr int kSettleCycles = 40;
 
@@ -95,18 +92,11 @@ void BM_PeerCycle(benchmark::State& state) {
 void BM_PeerTermCycle(benchmark::State& state) {
   TypedLines lines(static_cast<int>(state.range(0)));
   PeerDemo demo(lines);
-  long bytes = 0;
-  for (auto _ : state) {
-    const auto start = Clock::now();
-    peer::ShowLine(lines.Next());
-    peer::Compose();
-    peer::Send();
-    state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
-    bytes += demo.file().Bytes();
-    demo.file().Empty();
-  }
-  state.counters["bytes"] =
-      benchmark::Counter(static_cast<double>(bytes), benchmark::Counter::kAvgIterations);
+  ReportBytes(state, TimeAndCountBytes(state, demo.file(), [&] {
+                peer::ShowLine(lines.Next());
+                peer::Compose();
+                peer::Send();
+              }));
   state.counters["line"] = static_cast<double>(state.range(0));
 }
 
@@ -114,17 +104,10 @@ void BM_PeerTermCycle(benchmark::State& state) {
 void BM_PeerFullRedraw(benchmark::State& state) {
   TypedLines lines(80);
   PeerDemo demo(lines);
-  long bytes = 0;
-  for (auto _ : state) {
-    const auto start = Clock::now();
-    peer::ForgetShown();
-    peer::Send();
-    state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
-    bytes += demo.file().Bytes();
-    demo.file().Empty();
-  }
-  state.counters["bytes"] =
-      benchmark::Counter(static_cast<double>(bytes), benchmark::Counter::kAvgIterations);
+  ReportBytes(state, TimeAndCountBytes(state, demo.file(), [] {
+                peer::ForgetShown();
+                peer::Send();
+              }));
 }
 
 #define POPWIN_LINE_LENGTHS \

@@ -70,24 +70,17 @@ void BM_TermCycle(benchmark::State& state) {
   LiveDemo live;
   for (int cycle = 0; cycle < kSettleCycles; ++cycle) demo::ShowLine(lines.Next());
   live.Present();
-  live.file().Empty();
-  long bytes = 0;
   Clock::duration presenting{};
   const AllocationCounter allocations;
-  for (auto _ : state) {
-    const auto start = Clock::now();
+  const long bytes = TimeAndCountBytes(state, live.file(), [&] {
     demo::ShowLine(lines.Next());
     const auto shown = Clock::now();
     live.Present();
-    const auto end = Clock::now();
-    state.SetIterationTime(Seconds(end - start));
-    presenting += end - shown;
-    bytes += live.file().Bytes();
-    live.file().Empty();
-  }
+    presenting += Clock::now() - shown;
+  });
+  // Before any counter is added: adding one allocates.
   allocations.Report(state);
-  state.counters["bytes"] =
-      benchmark::Counter(static_cast<double>(bytes), benchmark::Counter::kAvgIterations);
+  ReportBytes(state, bytes);
   state.counters["present_ns"] =
       benchmark::Counter(Seconds(presenting) * 1e9, benchmark::Counter::kAvgIterations);
   state.counters["line"] = static_cast<double>(state.range(0));
@@ -99,17 +92,7 @@ void BM_TermPresentUnchanged(benchmark::State& state) {
   FreshMachine fresh;
   LiveDemo live;
   live.Present();
-  live.file().Empty();
-  long bytes = 0;
-  for (auto _ : state) {
-    const auto start = Clock::now();
-    live.Present();
-    state.SetIterationTime(Seconds(Clock::now() - start));
-    bytes += live.file().Bytes();
-    live.file().Empty();
-  }
-  state.counters["bytes"] =
-      benchmark::Counter(static_cast<double>(bytes), benchmark::Counter::kAvgIterations);
+  ReportBytes(state, TimeAndCountBytes(state, live.file(), [&] { live.Present(); }));
 }
 
 // The first present after the front-end takes over the terminal, which
@@ -136,8 +119,7 @@ void BM_TermFullRedraw(benchmark::State& state) {
     static_cast<void>(term::FinishTerminal());
     file.Empty();
   }
-  state.counters["bytes"] =
-      benchmark::Counter(static_cast<double>(bytes), benchmark::Counter::kAvgIterations);
+  ReportBytes(state, bytes);
 }
 
 constexpr int kPacedIterations = 12;
@@ -202,6 +184,8 @@ void AddTermGoals() {
     AddGoal(Goal{std::string("bytes a cycle ") + length + " vs peer", Measure{popwin, "bytes"},
                  Measure{peer, "bytes"}, 0, 1, "bytes"});
   }
+  AddGoal(Goal{"front-end cycle 255 allocations", Measure{"BM_TermCycle/255/manual_time", "allocs"},
+               Measure{}, 0, 1, "allocations"});
   AddGoal(Goal{"full redraw vs peer", Measure{"BM_TermFullRedraw/manual_time", ""},
                Measure{"BM_PeerFullRedraw/manual_time", ""}, 0, 0.2, "ns"});
   AddGoal(Goal{"bytes of a full redraw vs peer", Measure{"BM_TermFullRedraw/manual_time", "bytes"},

@@ -3,6 +3,9 @@
 // fill memory.
 #pragma once
 
+#include <benchmark/benchmark.h>
+
+#include <chrono>
 #include <cstdio>
 
 namespace popwin::bench {
@@ -31,6 +34,29 @@ class TerminalFile {
   int fd_;
   std::FILE* file_;
 };
+
+// Runs step() once an iteration, timed by the clock (the benchmark uses
+// manual time), and returns the bytes it sent to `file` in all.
+template <class Step>
+[[nodiscard]] long TimeAndCountBytes(benchmark::State& state, TerminalFile& file, Step&& step) {
+  file.Empty();
+  long bytes = 0;
+  for (auto _ : state) {
+    const auto start = std::chrono::steady_clock::now();
+    step();
+    state.SetIterationTime(
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    bytes += file.Bytes();
+    file.Empty();
+  }
+  return bytes;
+}
+
+// The counter "bytes": bytes sent, per iteration.
+inline void ReportBytes(benchmark::State& state, long bytes) {
+  state.counters["bytes"] =
+      benchmark::Counter(static_cast<double>(bytes), benchmark::Counter::kAvgIterations);
+}
 
 // Standard input and output of the process put on other descriptors for the
 // lifetime of the object, and back afterwards: the live front-end talks to
