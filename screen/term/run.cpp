@@ -54,7 +54,7 @@ int RunProgram(Program program, emu::Pace pace) {
   PresentFrames(clock);
   emu::SetDisplayPace(machine, clock, pace);
   program();
-  // The clock ends with this call; the machine lives on.
+  // The machine outlives this call's clock.
   emu::SetDisplayPace(machine, clock, emu::Pace::Off);
   return FinishTerminal();
 }

@@ -124,10 +124,13 @@ void Stop(int status) {
   terminal.status = status;
 }
 
-// A frame of a paced run: it falls inside a port read in the middle of a
-// primitive's run of cells, so it only reads the screen and the cursor.
+// A frame of a paced run. It falls inside a port read in the middle of a
+// primitive's run of cells, so it reads the screen and the console cursor
+// and calls no primitive.
 void PresentFrame(void* context) {
   if (TerminalStopped()) {
+    // The primitive cannot be left from here; unpaced it finishes at once and
+    // the program's next key request ends the run.
     emu::SetDisplayPace(emu::ActiveMachine(), *static_cast<emu::RetraceClock*>(context),
                         emu::Pace::Off);
     return;
