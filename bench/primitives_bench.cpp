@@ -32,6 +32,14 @@ std::string TextOf(int length) {
   return text;
 }
 
+// The limit of saving and restoring: a memcpy a rectangle row.
+void CopyRows(CellArray& to, const CellArray& from) {
+  for (int row = 0; row < kRows; ++row) {
+    std::memcpy(to.data() + row * kColumns, from.data() + row * kColumns,
+                kColumns * sizeof(ScreenCell));
+  }
+}
+
 void BM_PutText(benchmark::State& state) {
   FreshMachine fresh;
   const std::string text = TextOf(static_cast<int>(state.range(0)));
@@ -119,10 +127,7 @@ void BM_SaveRectLimit(benchmark::State& state) {
   CellArray buffer{};
   for (auto _ : state) {
     benchmark::DoNotOptimize(cells.data());
-    for (int row = 0; row < kRows; ++row) {
-      std::memcpy(buffer.data() + row * kColumns, cells.data() + row * kColumns,
-                  kColumns * sizeof(ScreenCell));
-    }
+    CopyRows(buffer, cells);
     benchmark::ClobberMemory();
   }
   state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(kCells));
@@ -146,10 +151,7 @@ void BM_RestoreRectLimit(benchmark::State& state) {
   buffer.fill(MakeCell('x', 0x4F));
   for (auto _ : state) {
     benchmark::DoNotOptimize(buffer.data());
-    for (int row = 0; row < kRows; ++row) {
-      std::memcpy(cells.data() + row * kColumns, buffer.data() + row * kColumns,
-                  kColumns * sizeof(ScreenCell));
-    }
+    CopyRows(cells, buffer);
     benchmark::ClobberMemory();
   }
   state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(kCells));
