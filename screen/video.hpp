@@ -23,7 +23,18 @@ struct VideoState {
 };
 
 // Asks the BIOS (interrupt 0x10, AH 0x0F) afresh; nothing is remembered.
-[[nodiscard]] VideoState QueryVideo();
+// Inline, since every primitive call makes it.
+[[nodiscard]] inline VideoState QueryVideo() {
+  emu::Machine& machine = emu::ActiveMachine();
+  emu::Registers registers;
+  registers.ax = emu::Word(emu::kBiosGetMode, 0);
+  machine.Int10(registers);
+  const bool mono = emu::Low(registers.ax) == emu::kMode80Mono;
+  const std::uint16_t segment = mono ? emu::kMonoSegment : emu::kColorSegment;
+  return VideoState{&machine, machine.VideoMemory(segment), segment,
+                    mono ? emu::kMonoStatusPort : emu::kColorStatusPort,
+                    static_cast<std::int16_t>(emu::High(registers.ax))};
+}
 
 // ((row - 1) * columns + (col - 1)) * 2 in unsigned 16-bit arithmetic: the
 // one place the offset wraps, as the adapter's address arithmetic does.

@@ -10,10 +10,11 @@ namespace {
 
 constexpr std::uint16_t kBlankCell = 0x0720;
 
-Machine builtInMachine;
-Machine* activeMachine = nullptr;
-
 }  // namespace
+
+namespace detail {
+Machine builtInMachine;
+}  // namespace detail
 
 Machine::Machine(std::uint8_t mode) : mode_(kMode80Color) {
   memory_.fill(kGuardByte);
@@ -59,19 +60,8 @@ bool Machine::GuardsIntact() const {
          std::all_of(back, memory_.data() + memory_.size(), isGuard);
 }
 
-void Machine::Int10(Registers& registers) {
-  if (biosObserver_ != nullptr) biosObserver_(biosObserverContext_, registers);
-  switch (High(registers.ax)) {
-    case kBiosGetMode:
-      registers.ax = Word(static_cast<std::uint8_t>(Columns()), mode_);
-      registers.bx = Word(0, Low(registers.bx));  // active page 0
-      break;
-    case kBiosScrollUp:
-      ScrollUp(registers);
-      break;
-    default:
-      break;
-  }
+void Machine::OtherService(const Registers& registers) {
+  if (High(registers.ax) == kBiosScrollUp) ScrollUp(registers);
 }
 
 // Moves rows CH+lines..DH of columns CL..DL up by `lines` and blanks the rows
@@ -123,8 +113,8 @@ Key Machine::ReadKey() {
   return keys_.next(keys_.context);
 }
 
-Machine& ActiveMachine() { return activeMachine != nullptr ? *activeMachine : builtInMachine; }
-
-void InstallMachine(Machine* machine) { activeMachine = machine; }
+void InstallMachine(Machine* machine) {
+  detail::activeMachine = machine != nullptr ? machine : &detail::builtInMachine;
+}
 
 }  // namespace popwin::emu

@@ -114,8 +114,17 @@ class Machine {
   [[nodiscard]] bool InterruptsEnabled() const { return interruptsEnabled_; }
 
   // Interrupt 0x10: get mode (AH 0x0F) and scroll up (AH 0x06); others are
-  // observed and otherwise ignored.
-  void Int10(Registers& registers);
+  // observed and otherwise ignored. Get mode is inline: every primitive call
+  // asks it afresh.
+  void Int10(Registers& registers) {
+    if (biosObserver_ != nullptr) biosObserver_(biosObserverContext_, registers);
+    if (High(registers.ax) == kBiosGetMode) {
+      registers.ax = Word(static_cast<std::uint8_t>(Columns()), mode_);
+      registers.bx = Word(0, Low(registers.bx));  // active page 0
+      return;
+    }
+    OtherService(registers);
+  }
 
   void SetBiosObserver(BiosObserver observer, void* context);
   void SetStatusPortSource(StatusPortSource source, void* context);
@@ -126,6 +135,7 @@ class Machine {
   [[nodiscard]] std::uint64_t PortReads() const { return portReads_; }
 
  private:
+  void OtherService(const Registers& registers);
   void ScrollUp(const Registers& registers);
 
   std::uint8_t mode_;
@@ -140,9 +150,15 @@ class Machine {
   std::array<std::uint8_t, kGuardBytes + kMaxScreenBytes + kGuardBytes> memory_{};
 };
 
+namespace detail {
+extern Machine builtInMachine;
+// Never null, so that finding the machine costs one load.
+inline constinit Machine* activeMachine = &builtInMachine;
+}  // namespace detail
+
 // The machine every primitive talks to. A test installs a fresh one; null
 // goes back to the built-in machine.
-[[nodiscard]] Machine& ActiveMachine();
+[[nodiscard]] inline Machine& ActiveMachine() { return *detail::activeMachine; }
 void InstallMachine(Machine* machine);
 
 }  // namespace popwin::emu
