@@ -10,8 +10,22 @@
 
 namespace popwin {
 
+namespace detail {
+
+// The stop of a failed check, out of line and cold. It takes the place as its
+// three parts, which are constants at every call site, so the place is only
+// built on the way to the error and costs nothing when the check passes.
+[[noreturn, gnu::cold, gnu::noinline]] inline void StopWith(ErrorCode code, const char* file,
+                                                            int line, const char* function) {
+  RunError(code, Place{file, line, function});
+}
+
+}  // namespace detail
+
 [[nodiscard]] constexpr std::int16_t Narrow16(long long v, Place at = Place::Here()) {
-  if (!std::in_range<std::int16_t>(v)) RunError(ErrorCode::Overflow, at);
+  if (!std::in_range<std::int16_t>(v)) [[unlikely]] {
+    detail::StopWith(ErrorCode::Overflow, at.file, at.line, at.function);
+  }
   return static_cast<std::int16_t>(v);
 }
 
@@ -35,7 +49,9 @@ namespace popwin {
 // rather than left undefined.
 [[nodiscard]] constexpr std::int16_t Div16(std::int16_t a, std::int16_t b,
                                            Place at = Place::Here()) {
-  if (b == 0) RunError(ErrorCode::IllegalFunctionCall, at);
+  if (b == 0) [[unlikely]] {
+    detail::StopWith(ErrorCode::IllegalFunctionCall, at.file, at.line, at.function);
+  }
   return Narrow16(int{a} / int{b}, at);
 }
 

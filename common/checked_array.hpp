@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <span>
 
-#include "common/error.hpp"
+#include "common/checked.hpp"
 
 namespace popwin {
 
@@ -43,11 +43,15 @@ class CheckedArray {
   [[nodiscard]] constexpr std::span<T> All() { return elements_; }
 
  private:
-  [[nodiscard]] static constexpr std::size_t Slot(const CheckedIndex& index) {
-    if (index.value < First || index.value > Last) {
-      RunError(ErrorCode::SubscriptOutOfRange, index.at);
+  // The index by value, in its parts: nothing of it needs to be in memory
+  // unless the check fails.
+  [[nodiscard]] static constexpr std::size_t Slot(CheckedIndex index) {
+    const int value = index.value;
+    if (value < First || value > Last) [[unlikely]] {
+      detail::StopWith(ErrorCode::SubscriptOutOfRange, index.at.file, index.at.line,
+                       index.at.function);
     }
-    return static_cast<std::size_t>(index.value - First);
+    return static_cast<std::size_t>(value - First);
   }
 
   std::array<T, static_cast<std::size_t>(Last - First + 1)> elements_{};
