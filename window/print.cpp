@@ -21,16 +21,24 @@ bool RunsPastLine(std::int16_t cursorCol, std::int16_t n, std::int16_t lineWidth
   return Sub16(Add16(cursorCol, n), 1) > lineWidth;
 }
 
-}  // namespace
+// The bodies of WordLength and WindowPutText, which every chunk of
+// WindowPrint runs. The public functions can be interposed in a shared
+// library, so the compiler never puts them inline; these can be. They carry
+// the operations' own names, so an error in them names the operation as
+// before.
+namespace steps {
 
 void WordLength(std::int16_t& length, const Text& text) {
   if (text.empty()) {
     length = 0;
     return;
   }
-  const std::size_t end =
-      text.front() == kBlank ? text.find_first_not_of(kBlank) : text.find(kBlank);
-  length = end == Text::npos ? Length16(text) : Narrow16(static_cast<long long>(end));
+  // A plain scan: chunks are a few characters long, too short for a library
+  // search to pay for its call.
+  const bool blank = text.front() == kBlank;
+  std::size_t end = 1;
+  while (end < text.size() && (text[end] == kBlank) == blank) ++end;
+  length = end == text.size() ? Length16(text) : Narrow16(static_cast<long long>(end));
 }
 
 void WindowPutText(std::int16_t& win, const std::int16_t& colour, const Text& text) {
@@ -38,10 +46,22 @@ void WindowPutText(std::int16_t& win, const std::int16_t& colour, const Text& te
   // With no window open there is nowhere to write: output changes nothing.
   if (windowCount == 0) return;
   if (text.empty()) RunError(ErrorCode::IllegalFunctionCall);
-  if (text.front() == kBlank && text.size() == 1 && winCursorCol[win] == 1) return;
-  PutText(Add16(winRow[win], winCursorRow[win]), Add16(winCol[win], winCursorCol[win]), text,
+  // Read once up to the write, which nothing before it can change.
+  const std::int16_t cursorCol = winCursorCol[win];
+  if (text.front() == kBlank && text.size() == 1 && cursorCol == 1) return;
+  PutText(Add16(winRow[win], winCursorRow[win]), Add16(winCol[win], cursorCol), text,
           OutputAttr(winAttr[win], colour));
   winCursorCol[win] = Add16(winCursorCol[win], Length16(text));
+}
+
+}  // namespace steps
+
+}  // namespace
+
+void WordLength(std::int16_t& length, const Text& text) { steps::WordLength(length, text); }
+
+void WindowPutText(std::int16_t& win, const std::int16_t& colour, const Text& text) {
+  steps::WindowPutText(win, colour, text);
 }
 
 void WindowPrint(std::int16_t& win, const std::int16_t& colour, const Text& text,
@@ -52,7 +72,7 @@ void WindowPrint(std::int16_t& win, const std::int16_t& colour, const Text& text
   Text remaining = text;
   while (!remaining.empty()) {
     std::int16_t n = 0;
-    WordLength(n, remaining);
+    steps::WordLength(n, remaining);
     // A chunk longer than a whole line is cut where the current line ends;
     // the rest stays at the front of the remaining text for the next turn.
     if (RunsPastLine(winCursorCol[win], n, lineWidth) && n > lineWidth) {
@@ -63,7 +83,7 @@ void WindowPrint(std::int16_t& win, const std::int16_t& colour, const Text& text
     const Text chunk = remaining.substr(0, static_cast<std::size_t>(n));
     remaining.remove_prefix(static_cast<std::size_t>(n));
     if (RunsPastLine(winCursorCol[win], n, lineWidth)) WindowNewLine(win);
-    WindowPutText(win, colour, chunk);
+    steps::WindowPutText(win, colour, chunk);
     if (winCursorCol[win] >= lineWidth) WindowNewLine(win);
   }
   if (stayOnLine == 0) WindowNewLine(win);
