@@ -77,12 +77,18 @@ void Machine::ScrollUp(const Registers& registers) {
   const int height = bottom - top + 1;
   int lines = Low(registers.ax);
   if (lines == 0 || lines > height) lines = height;
-  // Row by row as byte ranges: a scroll moves every cell of the window.
+  // Row by row as byte ranges: a scroll moves every cell of the window. The
+  // row's place and length are worked out once; nothing in the loop changes
+  // the mode.
+  const auto rowStep = static_cast<std::size_t>(Columns()) * 2;
+  const auto rowBytes = static_cast<std::size_t>(right - left + 1) * 2;
+  const std::span<std::uint8_t> screen = std::span<std::uint8_t>(memory_).subspan(
+      kGuardBytes + static_cast<std::size_t>(left) * 2,
+      static_cast<std::size_t>(bottom) * rowStep + rowBytes);
   const auto cellsOfRow = [&](int row) {
-    const auto first = kGuardBytes + static_cast<std::size_t>((row * Columns() + left) * 2);
-    return std::span<std::uint8_t>(memory_).subspan(first,
-                                                    static_cast<std::size_t>(right - left + 1) * 2);
+    return screen.subspan(static_cast<std::size_t>(row) * rowStep, rowBytes);
   };
+  const std::uint8_t blankAttr = High(registers.bx);
   for (int row = top; row <= bottom; ++row) {
     const int source = row + lines;
     const std::span<std::uint8_t> target = cellsOfRow(row);
@@ -93,7 +99,7 @@ void Machine::ScrollUp(const Registers& registers) {
     }
     for (std::size_t byte = 0; byte < target.size(); byte += 2) {
       target[byte] = 0x20;
-      target[byte + 1] = High(registers.bx);
+      target[byte + 1] = blankAttr;
     }
   }
 }
