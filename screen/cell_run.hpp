@@ -29,6 +29,16 @@ void ForEachStretchOfRun(const VideoState& video, std::uint16_t start, int count
   const InterruptsOff interruptsOff(machine);
   const auto screenBytes = static_cast<unsigned>(video.memory.size());
   const bool unpaced = !machine.PortPaced() && video.statusPort == machine.StatusPort();
+  // The usual run, whole on the screen and ending before the screen does:
+  // one stretch, and no wrapped part to look for (the screen is less than
+  // 64 KiB, so the run ends before its offsets could wrap).
+  if (unpaced && start < screenBytes && static_cast<unsigned>(count) <= (screenBytes - start) / 2) {
+    if (count < 1) return;
+    machine.UnpacedRetraceWaits(static_cast<unsigned>(count));
+    auto stretchAction = stretch;
+    stretchAction(0, start, count);
+    return;
+  }
   const auto visit = [&](unsigned first, unsigned end) {
     if (end > static_cast<unsigned>(count)) end = static_cast<unsigned>(count);
     if (first >= end) return;
