@@ -14,7 +14,19 @@ void WriteTextAt(const VideoState& video, std::uint16_t offset, const Text& text
                       [video, text, attr](int k, std::uint16_t at, int n) {
                         const std::span<std::uint8_t> cells = CellBytes(video, at, n);
                         const auto first = static_cast<std::size_t>(k);
-                        for (std::size_t i = 0; i < cells.size() / 2; ++i) {
+                        const std::size_t cellCount = cells.size() / 2;
+                        // A word or a blank between words, the usual text,
+                        // is a few cells: too few for the widened loop to pay.
+                        if (cellCount < 8) {
+                          std::uint8_t* cell = cells.data();
+                          const char* code = text.data() + first;
+                          for (std::size_t i = 0; i < cellCount; ++i, cell += 2) {
+                            cell[0] = static_cast<std::uint8_t>(code[i]);
+                            cell[1] = attr;
+                          }
+                          return;
+                        }
+                        for (std::size_t i = 0; i < cellCount; ++i) {
                           cells[2 * i] = static_cast<std::uint8_t>(text[first + i]);
                           cells[2 * i + 1] = attr;
                         }
