@@ -133,9 +133,9 @@ TEST(BadInputTest, EveryRunEndsWithStatusZeroAndASaneFinalScreen) {
     // Frames, titles, the prompt and every cell outside the windows are as
     // they were after start-up: bad input reaches only the windows' insides
     // and the echo.
-    for (int row = 1; row <= 25; ++row) {
-      for (int col = 1; col <= 80; ++col) {
-        if (MayChange(row, col)) continue;
+    for (std::size_t row = 1; row <= 25; ++row) {
+      for (std::size_t col = 1; col <= 80; ++col) {
+        if (MayChange(static_cast<int>(row), static_cast<int>(col))) continue;
         ASSERT_EQ(rows[row - 1][col - 1], startRows[row - 1][col - 1])
             << "row " << row << " col " << col;
       }
