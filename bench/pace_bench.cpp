@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <span>
 #include <string>
 
 #include "bench/setup.hpp"
@@ -59,8 +60,9 @@ void BM_CellWrites(benchmark::State& state) {
     for (unsigned k = 0; k < kCells; ++k) {
       const std::uint16_t offset = OffsetPlus(0, 2 * k);
       if constexpr (kWait) RetraceWait(video);
-      WriteCharByte(video, offset, 'x');
-      WriteAttrByte(video, offset, static_cast<std::uint8_t>(kAttr));
+      const std::span<std::uint8_t> cell = CellBytes(video, offset, 1);
+      cell[0] = 'x';
+      cell[1] = static_cast<std::uint8_t>(kAttr);
     }
     benchmark::ClobberMemory();
   }

@@ -77,31 +77,6 @@ class InterruptsOff {
   emu::Machine& machine_;
 };
 
-// Cell access in video memory; a byte off the screen is dropped, and reads
-// there give 0. Inline, since every cell goes through them.
-[[nodiscard]] inline bool CellOnScreen(const VideoState& video, std::uint16_t offset) {
-  return offset < video.memory.size();
-}
-[[nodiscard]] inline std::uint8_t ReadVideoByte(const VideoState& video, std::uint16_t offset) {
-  return offset < video.memory.size() ? video.memory[offset] : 0;
-}
-inline void WriteVideoByte(const VideoState& video, std::uint16_t offset, std::uint8_t value) {
-  if (offset < video.memory.size()) video.memory[offset] = value;
-}
-[[nodiscard]] inline std::uint16_t ReadCell(const VideoState& video, std::uint16_t offset) {
-  return emu::Word(ReadVideoByte(video, OffsetPlus(offset, 1)), ReadVideoByte(video, offset));
-}
-inline void WriteCharByte(const VideoState& video, std::uint16_t offset, std::uint8_t code) {
-  WriteVideoByte(video, offset, code);
-}
-inline void WriteAttrByte(const VideoState& video, std::uint16_t offset, std::uint8_t attr) {
-  WriteVideoByte(video, OffsetPlus(offset, 1), attr);
-}
-inline void WriteCell(const VideoState& video, std::uint16_t offset, std::uint16_t cell) {
-  WriteCharByte(video, offset, emu::Low(cell));
-  WriteAttrByte(video, offset, emu::High(cell));
-}
-
 // The video memory of the n cells from `offset`, two bytes a cell: the part
 // of them that lies on the screen, so that nothing beyond it is reached.
 [[nodiscard]] inline std::span<std::uint8_t> CellBytes(const VideoState& video,

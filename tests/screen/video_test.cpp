@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "tests/support/fixture.hpp"
@@ -74,13 +75,14 @@ TEST_F(VideoTest, RetraceWaitReturnsAtTheStartOfTheNextRetrace) {
 
 TEST_F(VideoTest, CellAccessOffTheScreenIsDropped) {
   const VideoState video = QueryVideo();
-  WriteCell(video, 3998, 0x1E41);
-  WriteCell(video, 4000, 0x1E42);
-  WriteCell(video, 65534, 0x1E43);
+  const std::span<std::uint8_t> lastCell = CellBytes(video, 3998, 1);
+  ASSERT_EQ(lastCell.size(), 2u);
+  lastCell[0] = 0x41;
+  lastCell[1] = 0x1E;
   EXPECT_EQ(Cell(25, 80), 0x1E41);
-  EXPECT_EQ(ReadCell(video, 3998), 0x1E41);
-  EXPECT_EQ(ReadCell(video, 4000), 0);
-  EXPECT_FALSE(CellOnScreen(video, 4000));
+  EXPECT_EQ(CellBytes(video, 3998, 3).size(), 2u) << "a run is cut at the screen's end";
+  EXPECT_TRUE(CellBytes(video, 4000, 1).empty());
+  EXPECT_TRUE(CellBytes(video, 65534, 1).empty());
   EXPECT_TRUE(machine_.GuardsIntact());
 }
 
