@@ -10,8 +10,8 @@
 
 #include "bench/setup.hpp"
 #include "bench/summary.hpp"
-#include "screen/emu/retrace_clock.hpp"
-#include "screen/text.hpp"
+#include "popwin/emu/retrace_clock.hpp"
+#include "popwin/screen/text.hpp"
 #include "screen/video.hpp"
 
 namespace popwin::bench {

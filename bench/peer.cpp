@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "bench/terminal_file.hpp"
-#include "common/text.hpp"
-#include "screen/console.hpp"
-#include "screen/cp437.hpp"
-#include "screen/term/palette.hpp"
+#include "popwin/common/text.hpp"
+#include "popwin/screen/console.hpp"
+#include "popwin/screen/cp437.hpp"
+#include "term/palette.hpp"
 
 namespace popwin::bench::peer {
 

@@ -9,7 +9,7 @@
 #include <cstdio>
 #include <string_view>
 
-#include "screen/emu/machine.hpp"
+#include "popwin/emu/machine.hpp"
 
 namespace popwin::bench::peer {
 

@@ -11,9 +11,9 @@
 
 #include "bench/setup.hpp"
 #include "bench/summary.hpp"
-#include "common/text.hpp"
-#include "screen/rect.hpp"
-#include "screen/text.hpp"
+#include "popwin/common/text.hpp"
+#include "popwin/screen/rect.hpp"
+#include "popwin/screen/text.hpp"
 
 namespace popwin::bench {
 

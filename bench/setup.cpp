@@ -3,22 +3,11 @@
 #include <array>
 #include <string_view>
 
-#include "screen/console.hpp"
-#include "window/table.hpp"
+#include "popwin/window/table.hpp"
 
 namespace popwin::bench {
 
-FreshMachine::FreshMachine() {
-  emu::InstallMachine(&machine_);
-  ResetConsole();
-  ResetWindowTable();
-  InitWindowTable();
-}
-
-FreshMachine::~FreshMachine() {
-  ResetWindowTable();
-  emu::InstallMachine(nullptr);
-}
+FreshMachine::FreshMachine() { InitWindowTable(); }
 
 std::string LineOfWords(int length, int variant) {
   constexpr std::array<std::string_view, 12> kWords{"the",   "quick", "brown",   "fox",

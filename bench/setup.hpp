@@ -5,23 +5,24 @@
 #include <array>
 #include <string>
 
-#include "screen/emu/machine.hpp"
+#include "popwin/emu/machine.hpp"
+#include "popwin/window/session.hpp"
 
 namespace popwin::bench {
 
-// Installs a fresh machine for the lifetime of the object; the window table
-// is reset and set up again, as the demo does at start-up.
+// A fresh session, current for the lifetime of the object, its window table
+// set up as the demo does at start-up.
 class FreshMachine {
  public:
   FreshMachine();
-  ~FreshMachine();
   FreshMachine(const FreshMachine&) = delete;
   FreshMachine& operator=(const FreshMachine&) = delete;
 
-  emu::Machine& machine() { return machine_; }
+  emu::Machine& machine() { return session_.display.machine; }
 
  private:
-  emu::Machine machine_;
+  Session session_;
+  ScopedSession current_{session_};
 };
 
 // A line of words and single blanks, `length` characters long, as a person

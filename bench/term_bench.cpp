@@ -14,10 +14,10 @@
 #include "bench/summary.hpp"
 #include "bench/terminal_file.hpp"
 #include "demo/demo.hpp"
-#include "screen/emu/machine.hpp"
-#include "screen/emu/retrace_clock.hpp"
-#include "screen/term/terminal.hpp"
-#include "screen/text.hpp"
+#include "popwin/emu/machine.hpp"
+#include "popwin/emu/retrace_clock.hpp"
+#include "popwin/screen/text.hpp"
+#include "term/terminal.hpp"
 
 namespace popwin::bench {
 
@@ -36,7 +36,8 @@ class LiveDemo {
  public:
   LiveDemo() : redirected_(file_.Descriptor(), kKeysAtOnce) {
     UseMeasuredTerminalEnvironment();
-    if (!term::StartTerminal()) throw std::runtime_error("the front-end did not start");
+    if (!term::StartTerminal(CurrentDisplay()))
+      throw std::runtime_error("the front-end did not start");
     demo::PrepareWindows();
   }
   ~LiveDemo() { static_cast<void>(term::FinishTerminal()); }
@@ -51,7 +52,7 @@ class LiveDemo {
       keysLeft_ = kKeysAtOnce;
     }
     --keysLeft_;
-    static_cast<void>(emu::ActiveMachine().ReadKey());
+    static_cast<void>(CurrentMachine().ReadKey());
   }
 
   TerminalFile& file() { return file_; }
@@ -107,13 +108,13 @@ void BM_TermFullRedraw(benchmark::State& state) {
   for (auto _ : state) {
     RedirectedTerminal redirected(file.Descriptor(), 1);
     UseMeasuredTerminalEnvironment();
-    if (!term::StartTerminal()) {
+    if (!term::StartTerminal(CurrentDisplay())) {
       state.SkipWithError("the front-end did not start");
       break;
     }
     file.Empty();
     const auto start = Clock::now();
-    static_cast<void>(emu::ActiveMachine().ReadKey());
+    static_cast<void>(CurrentMachine().ReadKey());
     state.SetIterationTime(Seconds(Clock::now() - start));
     bytes += file.Bytes();
     static_cast<void>(term::FinishTerminal());
@@ -137,7 +138,7 @@ void BM_TermPacedPutText(benchmark::State& state) {
   TerminalFile file;
   RedirectedTerminal redirected(file.Descriptor(), 1);
   UseMeasuredTerminalEnvironment();
-  if (!term::StartTerminal()) {
+  if (!term::StartTerminal(CurrentDisplay())) {
     state.SkipWithError("the front-end did not start");
     return;
   }

@@ -9,7 +9,7 @@
 #include "bench/setup.hpp"
 #include "bench/summary.hpp"
 #include "demo/demo.hpp"
-#include "window/window.hpp"
+#include "popwin/window.hpp"
 
 namespace popwin::bench {
 

@@ -1,15 +1,18 @@
-# Installs the library's layers, their headers and a CMake package, so that
-# another project can find_package(popwin) and link popwin::popwin.
+# Installs the library's layers, the public headers under include/popwin, the
+# programs, a CMake package (popwin::popwin, popwin::term) and popwin.pc.
 include(CMakePackageConfigHelpers)
 
-install(TARGETS popwin popwin_window popwin_screen popwin_common
-        EXPORT popwinTargets
-        ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR}
-        INCLUDES DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/popwin)
+set_target_properties(popwin_term PROPERTIES EXPORT_NAME term)
+add_library(popwin::term ALIAS popwin_term)
 
-foreach(layer common screen screen/emu window)
-  file(GLOB layerHeaders "${PROJECT_SOURCE_DIR}/${layer}/*.hpp")
-  install(FILES ${layerHeaders} DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/popwin/${layer})
+install(TARGETS popwin popwin_window popwin_screen popwin_emu popwin_common popwin_term
+        EXPORT popwinTargets
+        ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR})
+install(DIRECTORY "${PROJECT_SOURCE_DIR}/include/popwin" DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
+foreach(program popwin-demo popwin-script)
+  if(TARGET ${program})
+    install(TARGETS ${program} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+  endif()
 endforeach()
 
 install(EXPORT popwinTargets NAMESPACE popwin:: DESTINATION ${CMAKE_INSTALL_LIBDIR}/cmake/popwin)
@@ -21,3 +24,8 @@ write_basic_package_version_file("${PROJECT_BINARY_DIR}/popwinConfigVersion.cmak
 install(FILES "${PROJECT_BINARY_DIR}/popwinConfig.cmake"
               "${PROJECT_BINARY_DIR}/popwinConfigVersion.cmake"
         DESTINATION ${CMAKE_INSTALL_LIBDIR}/cmake/popwin)
+
+# The same flags for a build without CMake: the static layers top to bottom,
+# then the curses library the front-end needs.
+configure_file(cmake/popwin.pc.in "${PROJECT_BINARY_DIR}/popwin.pc" @ONLY)
+install(FILES "${PROJECT_BINARY_DIR}/popwin.pc" DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)

@@ -1,4 +1,4 @@
-#include "common/error.hpp"
+#include "popwin/common/error.hpp"
 
 #include <cstdio>
 #include <cstdlib>

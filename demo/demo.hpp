@@ -2,7 +2,7 @@
 // line in them, and the dialogue that repeats the cycle until "END".
 #pragma once
 
-#include "common/text.hpp"
+#include "popwin/common/text.hpp"
 
 namespace popwin::demo {
 

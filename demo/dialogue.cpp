@@ -3,8 +3,8 @@
 #include <string>
 
 #include "demo/demo.hpp"
-#include "screen/console.hpp"
-#include "screen/text.hpp"
+#include "popwin/screen/console.hpp"
+#include "popwin/screen/text.hpp"
 
 namespace popwin::demo {
 

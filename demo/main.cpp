@@ -8,8 +8,7 @@
 #include <string>
 
 #include "demo/demo.hpp"
-#include "screen/term/pace_name.hpp"
-#include "screen/term/run.hpp"
+#include "popwin/term.hpp"
 
 namespace {
 

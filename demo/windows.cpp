@@ -2,7 +2,7 @@
 #include <cstdint>
 
 #include "demo/demo.hpp"
-#include "window/window.hpp"
+#include "popwin/window.hpp"
 
 namespace popwin::demo {
 

@@ -17,7 +17,7 @@ if ((${#corpora[@]} == 0)); then corpora=("$here/corpus/$target"); fi
 
 operations=(PutText PutCentered FillRect PaintRect SaveRect RestoreRect
   ConsoleClear ConsoleLocate ConsoleCursor ConsolePrint ConsoleNewLine ConsoleReadLine UpperCase
-  InitWindowTable ResetWindowTable DrawFrame OpenWindow TitleWindow RemoveWindow ClearWindow
+  InitWindowTable ResetSession DrawFrame OpenWindow TitleWindow RemoveWindow ClearWindow
   WindowPrintAt WindowCenter WindowLocate WordLength WindowPutText WindowPrint WindowNewLine)
 
 report=$("$build/fuzz/popwin_${target}_fuzzer" -runs=0 -print_coverage=1 "${corpora[@]}" 2>&1 |

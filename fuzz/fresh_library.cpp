@@ -2,17 +2,14 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <optional>
 
-#include "common/error.hpp"
-#include "screen/console.hpp"
-#include "window/table.hpp"
+#include "popwin/common/error.hpp"
+#include "popwin/window/session.hpp"
 
 namespace popwin::fuzz {
 
 namespace {
 
-std::optional<emu::Machine> machine;
 Tally* tallyToPrint = nullptr;
 
 }  // namespace
@@ -25,16 +22,13 @@ void Broken(const char* operation, const char* promise) {
 void ThrowRunErrors() { SetRunErrorHandler(ThrowRunError); }
 
 emu::Machine& FreshLibrary(std::uint8_t mode) {
-  emu::InstallMachine(nullptr);
-  machine.emplace(mode);
-  emu::InstallMachine(&*machine);
-  ResetConsole();
-  ResetWindowTable();
-  return *machine;
+  ResetSession();
+  CurrentMachine().SetMode(mode);
+  return CurrentMachine();
 }
 
 void CheckAfter(const char* operation) {
-  const emu::Machine& active = emu::ActiveMachine();
+  const emu::Machine& active = CurrentMachine();
   if (!active.GuardsIntact()) Broken(operation, "a write landed outside the screen");
   if (!SaveBufferGuardsIntact()) Broken(operation, "a write landed outside screenSave");
   if (!active.InterruptsEnabled()) Broken(operation, "interrupts were left disabled");

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <span>
 
-#include "screen/emu/machine.hpp"
+#include "popwin/emu/machine.hpp"
 
 namespace popwin::fuzz {
 
@@ -14,8 +14,8 @@ namespace popwin::fuzz {
 // one as an outcome and return.
 void ThrowRunErrors();
 
-// Installs a fresh machine in `mode` and resets the console and the window
-// table, whatever the previous input left behind.
+// Starts the session afresh, whatever the previous input left behind, with
+// its machine in `mode`.
 emu::Machine& FreshLibrary(std::uint8_t mode = emu::kMode80Color);
 
 // Aborts with a report naming the operation and the promise it broke: the

@@ -15,13 +15,13 @@
 #include <string>
 #include <vector>
 
-#include "common/error.hpp"
 #include "fuzz/fresh_library.hpp"
-#include "screen/console.hpp"
-#include "screen/dump.hpp"
-#include "screen/rect.hpp"
-#include "screen/text.hpp"
-#include "window/window.hpp"
+#include "popwin/common/error.hpp"
+#include "popwin/screen/console.hpp"
+#include "popwin/screen/dump.hpp"
+#include "popwin/screen/rect.hpp"
+#include "popwin/screen/text.hpp"
+#include "popwin/window.hpp"
 
 namespace popwin::fuzz {
 
@@ -205,8 +205,9 @@ const char* currentOperation = "start";
 [[noreturn]] void Broke(const char* promise) { Broken(currentOperation, promise); }
 
 void CheckSelected(std::int16_t win, std::int16_t before) {
-  if (win < 0 || win > windowCount) Broke("window selection left a level that is not open");
-  if (before >= 1 && before <= windowCount && win != before) Broke("a valid window number changed");
+  if (win < 0 || win > Table().windowCount) Broke("window selection left a level that is not open");
+  if (before >= 1 && before <= Table().windowCount && win != before)
+    Broke("a valid window number changed");
 }
 
 // --- the operations ---
@@ -240,13 +241,13 @@ void DoPaintRect(Bytes& in) {
 void DoSaveRect(Bytes& in) {
   const std::int16_t row = TakeInt(in), col = TakeInt(in), height = TakeInt(in);
   const std::int16_t width = TakeInt(in);
-  SaveRect(row, col, height, width, screenSave.From(TakeInt(in)));
+  SaveRect(row, col, height, width, Table().screenSave.From(TakeInt(in)));
 }
 
 void DoRestoreRect(Bytes& in) {
   const std::int16_t row = TakeInt(in), col = TakeInt(in), height = TakeInt(in);
   const std::int16_t width = TakeInt(in);
-  RestoreRect(row, col, height, width, screenSave.From(TakeInt(in)));
+  RestoreRect(row, col, height, width, Table().screenSave.From(TakeInt(in)));
 }
 
 void DoSaveRectLocal(Bytes& in) {
@@ -286,7 +287,7 @@ emu::Key NextTypedKey(void*) {
 void DoConsoleReadLine(Bytes& in) {
   typedKeys = TakeKeys(in);
   nextTypedKey = 0;
-  emu::ActiveMachine().SetKeySource(emu::KeySource{NextTypedKey, nullptr});
+  CurrentMachine().SetKeySource(emu::KeySource{NextTypedKey, nullptr});
   std::string line = "left over";
   (void)ConsoleReadLine(line);
   if (line.size() > kMaxLineLength) Broke("a line longer than 255 characters");
@@ -308,19 +309,19 @@ void DoUpperCase(Bytes& in) {
   }
 }
 
-void DoResetConsole(Bytes&) { ResetConsole(); }
+void DoResetSession(Bytes&) { ResetSession(); }
 
 void DoSetMode(Bytes& in) {
   const std::uint8_t b = in.Byte();
   constexpr std::array<std::uint8_t, 3> kModes = {emu::kMode40Color, emu::kMode80Color,
                                                   emu::kMode80Mono};
-  emu::ActiveMachine().SetMode(b < 0xF0 ? kModes[b % kModes.size()] : b);
+  CurrentMachine().SetMode(b < 0xF0 ? kModes[b % kModes.size()] : b);
 }
 
 void DoDump(Bytes&) {
   const std::string text = DumpTextRows();
   const std::string attrs = DumpAttrRows();
-  const auto rows = static_cast<std::size_t>(emu::ActiveMachine().Rows());
+  const auto rows = static_cast<std::size_t>(CurrentMachine().Rows());
   if (static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) != rows ||
       static_cast<std::size_t>(std::count(attrs.begin(), attrs.end(), '\n')) != rows) {
     Broke("a dump without one line a row");
@@ -358,7 +359,7 @@ void Open(const OpenArgs& a) {
 
 void DoOpenWindow(Bytes& in) {
   Open(TakeOpenArgs(in));
-  if (windowCount > kMaxWindows - 1) Broke("more than 29 windows open");
+  if (Table().windowCount > kMaxWindows - 1) Broke("more than 29 windows open");
 }
 
 // Opening a window and removing it at once must give back every cell. Only
@@ -367,12 +368,12 @@ void DoOpenWindow(Bytes& in) {
 // between the rows of the covered rectangle, as the primitives define.
 void DoOpenThenRemove(Bytes& in) {
   const OpenArgs args = TakeOpenArgs(in);
-  const emu::Machine& machine = emu::ActiveMachine();
+  const emu::Machine& machine = CurrentMachine();
   const std::vector<std::uint8_t> before(machine.Screen().begin(), machine.Screen().end());
-  const std::int16_t countBefore = windowCount;
+  const std::int16_t countBefore = Table().windowCount;
   Open(args);
   RemoveWindow();
-  if (windowCount != countBefore) Broke("open then remove changed windowCount");
+  if (Table().windowCount != countBefore) Broke("open then remove changed windowCount");
   const auto after = machine.Screen();
   if (machine.Columns() == emu::kMaxColumns &&
       !std::equal(before.begin(), before.end(), after.begin(), after.end())) {
@@ -387,9 +388,10 @@ void DoTitleWindow(Bytes& in) {
 }
 
 void DoRemoveWindow(Bytes&) {
-  const std::int16_t countBefore = windowCount;
+  const std::int16_t countBefore = Table().windowCount;
   RemoveWindow();
-  if (windowCount != std::max(0, countBefore - 1)) Broke("RemoveWindow did not pop one window");
+  if (Table().windowCount != std::max(0, countBefore - 1))
+    Broke("RemoveWindow did not pop one window");
 }
 
 void DoClearWindow(Bytes&) { ClearWindow(); }
@@ -444,9 +446,9 @@ void DoWindowPrint(Bytes& in) {
   const std::int16_t stayOnLine = TakeSelector(in);
   WindowPrint(win, colour, text, stayOnLine);
   CheckSelected(win, before);
-  const int lineWidth = winWidth[win] - 2;
+  const int lineWidth = Table().winWidth[win] - 2;
   if (win > 0 && lineWidth >= 2 && (!text.empty() || stayOnLine == 0) &&
-      winCursorCol[win] >= lineWidth) {
+      Table().winCursorCol[win] >= lineWidth) {
     Broke("WindowPrint left the cursor on or past the last interior column");
   }
 }
@@ -456,7 +458,7 @@ void DoWindowNewLine(Bytes& in) {
   const std::int16_t before = win;
   WindowNewLine(win);
   CheckSelected(win, before);
-  if (winCursorCol[win] != 1) Broke("a line advance left the cursor off column 1");
+  if (Table().winCursorCol[win] != 1) Broke("a line advance left the cursor off column 1");
 }
 
 struct Operation {
@@ -480,7 +482,7 @@ constexpr std::array<Operation, 31> kOperations = {{
     {"ConsoleNewLine", DoConsoleNewLine, true},
     {"ConsoleReadLine", DoConsoleReadLine, true},
     {"UpperCase", DoUpperCase, false},
-    {"ResetConsole", DoResetConsole, true},
+    {"ResetSession", DoResetSession, true},
     {"SetMode", DoSetMode, true},
     {"Dump", DoDump, false},
     {"InitWindowTable", DoInitWindowTable, false},
@@ -515,7 +517,7 @@ void CheckOperation(const Operation& operation, const ConsolePosition& before) {
   CheckAfter(operation.name);
   if (!LocalGuardsIntact()) Broken(operation.name, "a write landed outside the local buffer");
   const ConsolePosition cursor = ConsoleCursor();
-  const emu::Machine& machine = emu::ActiveMachine();
+  const emu::Machine& machine = CurrentMachine();
   if (cursor.row < 1 || cursor.row > machine.Rows() || cursor.col < 1 ||
       cursor.col > machine.Columns()) {
     Broken(operation.name, "the console cursor is off the screen");

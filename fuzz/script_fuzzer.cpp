@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <string_view>
 
-#include "common/error.hpp"
 #include "fuzz/fresh_library.hpp"
+#include "popwin/common/error.hpp"
 #include "tools/script/interpreter.hpp"
 
 namespace popwin::fuzz {

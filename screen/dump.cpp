@@ -1,8 +1,8 @@
-#include "screen/dump.hpp"
+#include "popwin/screen/dump.hpp"
 
-#include "common/text.hpp"
-#include "screen/cp437.hpp"
-#include "screen/emu/machine.hpp"
+#include "popwin/common/text.hpp"
+#include "popwin/screen/cp437.hpp"
+#include "popwin/screen/display.hpp"
 
 namespace popwin {
 
@@ -10,7 +10,7 @@ namespace {
 
 template <class AppendCell>
 std::string DumpRows(AppendCell&& appendCell) {
-  const emu::Machine& machine = emu::ActiveMachine();
+  const emu::Machine& machine = CurrentMachine();
   std::string rows;
   for (int row = 0; row < machine.Rows(); ++row) {
     for (int col = 0; col < machine.Columns(); ++col) appendCell(rows, machine.CellAt(row, col));

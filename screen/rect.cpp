@@ -1,9 +1,9 @@
-#include "screen/rect.hpp"
+#include "popwin/screen/rect.hpp"
 
 #include <bit>
 #include <cstring>
 
-#include "common/checked.hpp"
+#include "popwin/common/checked.hpp"
 #include "screen/cell_run.hpp"
 #include "screen/video.hpp"
 

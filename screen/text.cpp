@@ -1,6 +1,6 @@
-#include "screen/text.hpp"
+#include "popwin/screen/text.hpp"
 
-#include "common/checked.hpp"
+#include "popwin/common/checked.hpp"
 #include "screen/cell_run.hpp"
 #include "screen/video.hpp"
 

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <span>
 
-#include "screen/emu/machine.hpp"
+#include "popwin/screen/display.hpp"
 
 namespace popwin {
 
@@ -25,7 +25,7 @@ struct VideoState {
 // Asks the BIOS (interrupt 0x10, AH 0x0F) afresh; nothing is remembered.
 // Inline, since every primitive call makes it.
 [[nodiscard]] inline VideoState QueryVideo() {
-  emu::Machine& machine = emu::ActiveMachine();
+  emu::Machine& machine = CurrentMachine();
   emu::Registers registers;
   registers.ax = emu::Word(emu::kBiosGetMode, 0);
   machine.Int10(registers);

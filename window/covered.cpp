@@ -1,6 +1,6 @@
 #include "window/covered.hpp"
 
-#include "common/checked.hpp"
+#include "popwin/common/checked.hpp"
 
 namespace popwin {
 

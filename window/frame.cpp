@@ -1,9 +1,9 @@
 #include <array>
 
-#include "common/checked.hpp"
-#include "screen/rect.hpp"
-#include "screen/text.hpp"
-#include "window/window.hpp"
+#include "popwin/common/checked.hpp"
+#include "popwin/screen/rect.hpp"
+#include "popwin/screen/text.hpp"
+#include "popwin/window.hpp"
 
 namespace popwin {
 
@@ -38,14 +38,14 @@ std::int16_t CodeOf(const Text& frameChar) {
 }
 
 void AssignFrameChars(std::int16_t style) {
-  frameTopLeft = FrameChar(style, 0);
-  frameTopEdge = FrameChar(style, 1);
-  frameTopRight = FrameChar(style, 2);
-  frameLeftEdge = FrameChar(style, 3);
-  frameRightEdge = FrameChar(style, 4);
-  frameBottomLeft = FrameChar(style, 5);
-  frameBottomEdge = FrameChar(style, 6);
-  frameBottomRight = FrameChar(style, 7);
+  Frame().frameTopLeft = FrameChar(style, 0);
+  Frame().frameTopEdge = FrameChar(style, 1);
+  Frame().frameTopRight = FrameChar(style, 2);
+  Frame().frameLeftEdge = FrameChar(style, 3);
+  Frame().frameRightEdge = FrameChar(style, 4);
+  Frame().frameBottomLeft = FrameChar(style, 5);
+  Frame().frameBottomEdge = FrameChar(style, 6);
+  Frame().frameBottomRight = FrameChar(style, 7);
 }
 
 }  // namespace
@@ -63,16 +63,17 @@ void DrawFrame(const std::int16_t& row, const std::int16_t& col, const std::int1
   // texts, edges and interior as fills, in this order. Each position is
   // worked out just before its step, so an overflow stops where that step
   // would have drawn.
-  PutText(row, col, frameTopLeft, attr);
-  FillRect(row, Add16(col, 1), 1, Sub16(width, 2), CodeOf(frameTopEdge), attr);
-  PutText(row, Sub16(Add16(col, width), 1), frameTopRight, attr);
-  FillRect(Add16(row, 1), col, Sub16(height, 2), 1, CodeOf(frameLeftEdge), attr);
-  FillRect(Add16(row, 1), Sub16(Add16(col, width), 1), Sub16(height, 2), 1, CodeOf(frameRightEdge),
-           attr);
-  PutText(Sub16(Add16(row, height), 1), col, frameBottomLeft, attr);
-  FillRect(Sub16(Add16(row, height), 1), Add16(col, 1), 1, Sub16(width, 2), CodeOf(frameBottomEdge),
-           attr);
-  PutText(Sub16(Add16(row, height), 1), Sub16(Add16(col, width), 1), frameBottomRight, attr);
+  PutText(row, col, Frame().frameTopLeft, attr);
+  FillRect(row, Add16(col, 1), 1, Sub16(width, 2), CodeOf(Frame().frameTopEdge), attr);
+  PutText(row, Sub16(Add16(col, width), 1), Frame().frameTopRight, attr);
+  FillRect(Add16(row, 1), col, Sub16(height, 2), 1, CodeOf(Frame().frameLeftEdge), attr);
+  FillRect(Add16(row, 1), Sub16(Add16(col, width), 1), Sub16(height, 2), 1,
+           CodeOf(Frame().frameRightEdge), attr);
+  PutText(Sub16(Add16(row, height), 1), col, Frame().frameBottomLeft, attr);
+  FillRect(Sub16(Add16(row, height), 1), Add16(col, 1), 1, Sub16(width, 2),
+           CodeOf(Frame().frameBottomEdge), attr);
+  PutText(Sub16(Add16(row, height), 1), Sub16(Add16(col, width), 1), Frame().frameBottomRight,
+          attr);
   FillRect(Add16(row, 1), Add16(col, 1), Sub16(height, 2), Sub16(width, 2), kBlank, attr);
 }
 

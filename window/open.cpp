@@ -1,7 +1,7 @@
-#include "common/checked.hpp"
-#include "screen/rect.hpp"
+#include "popwin/common/checked.hpp"
+#include "popwin/screen/rect.hpp"
+#include "popwin/window.hpp"
 #include "window/covered.hpp"
-#include "window/window.hpp"
 
 namespace popwin {
 
@@ -59,24 +59,24 @@ void OpenWindow(const std::int16_t& row, const std::int16_t& col, const std::int
   if (height < 1 || width < 1) RunError(ErrorCode::IllegalFunctionCall);
   const Rect covered = CoveredRect(row, col, height, width, shadowMode);
   const std::int16_t reservation = Mul16(Mul16(covered.width, covered.height), 2);
-  windowCount = Add16(windowCount, 1);
-  const std::int16_t n = windowCount;
-  winCursorRow[n] = 1;
-  winCursorCol[n] = 1;
-  winSaveOffset[Add16(n, 1)] = Add16(Add16(reservation, winSaveOffset[n]), 1);
-  winRow[n] = row;
-  winCol[n] = col;
-  winHeight[n] = height;
-  winWidth[n] = width;
-  winAttr[n] = attr;
-  winFrame[n] = frameStyle;
-  winShadow[n] = shadowMode;
+  Table().windowCount = Add16(Table().windowCount, 1);
+  const std::int16_t n = Table().windowCount;
+  Table().winCursorRow[n] = 1;
+  Table().winCursorCol[n] = 1;
+  Table().winSaveOffset[Add16(n, 1)] = Add16(Add16(reservation, Table().winSaveOffset[n]), 1);
+  Table().winRow[n] = row;
+  Table().winCol[n] = col;
+  Table().winHeight[n] = height;
+  Table().winWidth[n] = width;
+  Table().winAttr[n] = attr;
+  Table().winFrame[n] = frameStyle;
+  Table().winShadow[n] = shadowMode;
   // The first element is checked as any index is; the last one too, so a
   // save area that would run past the buffer is refused before anything of
   // the window is saved or drawn.
-  const CellBuffer saveArea = screenSave.From(winSaveOffset[n]);
+  const CellBuffer saveArea = Table().screenSave.From(Table().winSaveOffset[n]);
   const int cells = int{covered.height} * int{covered.width};
-  if (cells > 0) (void)screenSave[winSaveOffset[n] + cells - 1];
+  if (cells > 0) (void)Table().screenSave[Table().winSaveOffset[n] + cells - 1];
   SaveRect(row, covered.col, covered.height, covered.width, saveArea);
   if (explode == 1) {
     GrowWindow(row, col, height, width, attr, frameStyle);

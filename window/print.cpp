@@ -1,7 +1,7 @@
-#include "common/checked.hpp"
-#include "screen/text.hpp"
+#include "popwin/common/checked.hpp"
+#include "popwin/screen/text.hpp"
+#include "popwin/window.hpp"
 #include "window/select.hpp"
-#include "window/window.hpp"
 
 namespace popwin {
 
@@ -44,14 +44,14 @@ void WordLength(std::int16_t& length, const Text& text) {
 void WindowPutText(std::int16_t& win, const std::int16_t& colour, const Text& text) {
   SelectWindow(win);
   // With no window open there is nowhere to write: output changes nothing.
-  if (windowCount == 0) return;
+  if (Table().windowCount == 0) return;
   if (text.empty()) RunError(ErrorCode::IllegalFunctionCall);
   // Read once up to the write, which nothing before it can change.
-  const std::int16_t cursorCol = winCursorCol[win];
+  const std::int16_t cursorCol = Table().winCursorCol[win];
   if (text.front() == kBlank && text.size() == 1 && cursorCol == 1) return;
-  PutText(Add16(winRow[win], winCursorRow[win]), Add16(winCol[win], cursorCol), text,
-          OutputAttr(winAttr[win], colour));
-  winCursorCol[win] = Add16(winCursorCol[win], Length16(text));
+  PutText(Add16(Table().winRow[win], Table().winCursorRow[win]),
+          Add16(Table().winCol[win], cursorCol), text, OutputAttr(Table().winAttr[win], colour));
+  Table().winCursorCol[win] = Add16(Table().winCursorCol[win], Length16(text));
 }
 
 }  // namespace steps
@@ -64,27 +64,40 @@ void WindowPutText(std::int16_t& win, const std::int16_t& colour, const Text& te
   steps::WindowPutText(win, colour, text);
 }
 
+// The forms for a literal or a constant select the same window on a copy,
+// which nobody reads back.
+void WindowPutText(const std::int16_t& win, const std::int16_t& colour, const Text& text) {
+  std::int16_t selected = win;
+  steps::WindowPutText(selected, colour, text);
+}
+
+void WindowPrint(const std::int16_t& win, const std::int16_t& colour, const Text& text,
+                 const std::int16_t& stayOnLine) {
+  std::int16_t selected = win;
+  WindowPrint(selected, colour, text, stayOnLine);
+}
+
 void WindowPrint(std::int16_t& win, const std::int16_t& colour, const Text& text,
                  const std::int16_t& stayOnLine) {
   SelectWindow(win);
-  if (windowCount == 0) return;
-  const std::int16_t lineWidth = Sub16(winWidth[win], 2);
+  if (Table().windowCount == 0) return;
+  const std::int16_t lineWidth = Sub16(Table().winWidth[win], 2);
   Text remaining = text;
   while (!remaining.empty()) {
     std::int16_t n = 0;
     steps::WordLength(n, remaining);
     // A chunk longer than a whole line is cut where the current line ends;
     // the rest stays at the front of the remaining text for the next turn.
-    if (RunsPastLine(winCursorCol[win], n, lineWidth) && n > lineWidth) {
-      const std::int16_t room = Add16(Sub16(lineWidth, winCursorCol[win]), 1);
+    if (RunsPastLine(Table().winCursorCol[win], n, lineWidth) && n > lineWidth) {
+      const std::int16_t room = Add16(Sub16(lineWidth, Table().winCursorCol[win]), 1);
       if (room < 0) RunError(ErrorCode::IllegalFunctionCall);
       n = room;
     }
     const Text chunk = remaining.substr(0, static_cast<std::size_t>(n));
     remaining.remove_prefix(static_cast<std::size_t>(n));
-    if (RunsPastLine(winCursorCol[win], n, lineWidth)) WindowNewLine(win);
+    if (RunsPastLine(Table().winCursorCol[win], n, lineWidth)) WindowNewLine(win);
     steps::WindowPutText(win, colour, chunk);
-    if (winCursorCol[win] >= lineWidth) WindowNewLine(win);
+    if (Table().winCursorCol[win] >= lineWidth) WindowNewLine(win);
   }
   if (stayOnLine == 0) WindowNewLine(win);
 }

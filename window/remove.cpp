@@ -1,24 +1,25 @@
-#include "common/checked.hpp"
-#include "screen/console.hpp"
-#include "screen/rect.hpp"
+#include "popwin/common/checked.hpp"
+#include "popwin/screen/console.hpp"
+#include "popwin/screen/rect.hpp"
+#include "popwin/window.hpp"
 #include "window/covered.hpp"
-#include "window/window.hpp"
 
 namespace popwin {
 
 void RemoveWindow() {
-  const std::int16_t w = windowCount;
-  winCursorRow[w] = 1;
-  winCursorCol[w] = 1;
-  if (windowCount == 0) {
+  const std::int16_t w = Table().windowCount;
+  Table().winCursorRow[w] = 1;
+  Table().winCursorCol[w] = 1;
+  if (Table().windowCount == 0) {
     ConsolePrint("NO WINDOW TO REMOVE");
     ConsoleNewLine();
     return;
   }
-  const Rect covered = CoveredRect(winRow[w], winCol[w], winHeight[w], winWidth[w], winShadow[w]);
+  const Rect covered = CoveredRect(Table().winRow[w], Table().winCol[w], Table().winHeight[w],
+                                   Table().winWidth[w], Table().winShadow[w]);
   RestoreRect(covered.row, covered.col, covered.height, covered.width,
-              screenSave.From(winSaveOffset[w]));
-  windowCount = Sub16(windowCount, 1);
+              Table().screenSave.From(Table().winSaveOffset[w]));
+  Table().windowCount = Sub16(Table().windowCount, 1);
 }
 
 }  // namespace popwin

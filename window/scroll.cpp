@@ -1,7 +1,7 @@
-#include "common/checked.hpp"
-#include "screen/emu/machine.hpp"
+#include "popwin/screen/scroll.hpp"
+#include "popwin/common/checked.hpp"
+#include "popwin/window.hpp"
 #include "window/select.hpp"
-#include "window/window.hpp"
 
 namespace popwin {
 
@@ -16,33 +16,34 @@ bool FitsByte(std::int16_t v) { return v >= 0 && v <= 0xFF; }
 // 0-based corners do not fit in bytes, or that is empty, is not scrolled,
 // which keeps the request from ever reaching rows outside the window.
 void ScrollInterior(std::int16_t win) {
-  const std::int16_t top = winRow[win];
-  const std::int16_t left = winCol[win];
-  const std::int16_t bottom = Sub16(Add16(winRow[win], winHeight[win]), 3);
-  const std::int16_t right = Sub16(Add16(winCol[win], winWidth[win]), 3);
+  const std::int16_t top = Table().winRow[win];
+  const std::int16_t left = Table().winCol[win];
+  const std::int16_t bottom = Sub16(Add16(Table().winRow[win], Table().winHeight[win]), 3);
+  const std::int16_t right = Sub16(Add16(Table().winCol[win], Table().winWidth[win]), 3);
   if (!FitsByte(top) || !FitsByte(left) || !FitsByte(bottom) || !FitsByte(right)) return;
   if (bottom < top || right < left) return;
-  emu::Registers registers;
-  registers.ax = emu::Word(emu::kBiosScrollUp, kScrollOneLine);
-  registers.bx = emu::Word(LowByte(winAttr[win]), 0);
-  registers.cx = emu::Word(LowByte(top), LowByte(left));
-  registers.dx = emu::Word(LowByte(bottom), LowByte(right));
-  emu::ActiveMachine().Int10(registers);
+  ScrollUp(kScrollOneLine, LowByte(Table().winAttr[win]), LowByte(top), LowByte(left),
+           LowByte(bottom), LowByte(right));
 }
 
 }  // namespace
 
 void WindowNewLine(std::int16_t& win) {
   SelectWindow(win);
-  winCursorCol[win] = 1;
+  Table().winCursorCol[win] = 1;
   // Level 0 stands for no window: its cursor column is reset and nothing
   // else happens, so the screen stays as it is.
-  if (windowCount == 0) return;
-  if (winCursorRow[win] < Sub16(winHeight[win], 2)) {
-    winCursorRow[win] = Add16(winCursorRow[win], 1);
+  if (Table().windowCount == 0) return;
+  if (Table().winCursorRow[win] < Sub16(Table().winHeight[win], 2)) {
+    Table().winCursorRow[win] = Add16(Table().winCursorRow[win], 1);
     return;
   }
   ScrollInterior(win);
+}
+
+void WindowNewLine(const std::int16_t& win) {
+  std::int16_t selected = win;
+  WindowNewLine(selected);
 }
 
 }  // namespace popwin

@@ -4,12 +4,12 @@
 
 #include <cstdint>
 
-#include "window/table.hpp"
+#include "popwin/window/table.hpp"
 
 namespace popwin {
 
 inline void SelectWindow(std::int16_t& win) {
-  if (win < 1 || win > windowCount) win = windowCount;
+  if (win < 1 || win > Table().windowCount) win = Table().windowCount;
 }
 
 }  // namespace popwin

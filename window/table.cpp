@@ -1,43 +1,32 @@
-#include "window/table.hpp"
+#include "popwin/window/table.hpp"
 
 #include <algorithm>
 
 namespace popwin {
 
-namespace {
-
-void ZeroFields() {
-  for (LevelArray* field :
-       {&winRow, &winHeight, &winCol, &winWidth, &winAttr, &winFrame, &winShadow}) {
-    field->Fill(0);
-  }
-  screenSave.Fill(0);
-  for (LevelArray* field : {&winSaveOffset, &winCursorRow, &winCursorCol}) field->Fill(0);
-}
-
-}  // namespace
+namespace detail {
+WindowState builtInWindows;
+}  // namespace detail
 
 void InitWindowTable() {
-  maxWindows = kMaxWindows;
-  saveBufferSize = kSaveBufferSize;
-  ZeroFields();
-}
-
-void ResetWindowTable() {
-  maxWindows = 0;
-  saveBufferSize = 0;
-  windowCount = 0;
-  ZeroFields();
+  WindowTable& table = Table();
+  table.maxWindows = kMaxWindows;
+  table.saveBufferSize = kSaveBufferSize;
+  for (LevelArray* field : {&table.winRow, &table.winHeight, &table.winCol, &table.winWidth,
+                            &table.winAttr, &table.winFrame, &table.winShadow}) {
+    field->Fill(0);
+  }
+  table.screenSave.Fill(0);
+  for (LevelArray* field : {&table.winSaveOffset, &table.winCursorRow, &table.winCursorCol}) {
+    field->Fill(0);
+  }
 }
 
 bool SaveBufferGuardsIntact() {
-#ifdef POPWIN_GUARDS
+  const WindowTable& table = Table();
   const auto armed = [](ScreenCell cell) { return cell == kSaveGuardCell; };
-  return std::all_of(guardedScreenSave.front.begin(), guardedScreenSave.front.end(), armed) &&
-         std::all_of(guardedScreenSave.back.begin(), guardedScreenSave.back.end(), armed);
-#else
-  return true;
-#endif
+  return std::all_of(table.frontGuard.begin(), table.frontGuard.end(), armed) &&
+         std::all_of(table.backGuard.begin(), table.backGuard.end(), armed);
 }
 
 }  // namespace popwin

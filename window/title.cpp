@@ -1,19 +1,19 @@
-#include "common/checked.hpp"
-#include "screen/text.hpp"
-#include "window/window.hpp"
+#include "popwin/common/checked.hpp"
+#include "popwin/screen/text.hpp"
+#include "popwin/window.hpp"
 
 namespace popwin {
 
 void TitleWindow(const std::int16_t& position, const Text& title) {
   // With no window open the frame rows would be 0 and -1, off the screen:
   // there is no frame to title, so nothing is written.
-  if (windowCount == 0) return;
-  const std::int16_t w = windowCount;
-  const std::int16_t R = winRow[w];
-  const std::int16_t C = winCol[w];
-  const std::int16_t H = winHeight[w];
-  const std::int16_t W = winWidth[w];
-  const std::int16_t A = winAttr[w];
+  if (Table().windowCount == 0) return;
+  const std::int16_t w = Table().windowCount;
+  const std::int16_t R = Table().winRow[w];
+  const std::int16_t C = Table().winCol[w];
+  const std::int16_t H = Table().winHeight[w];
+  const std::int16_t W = Table().winWidth[w];
+  const std::int16_t A = Table().winAttr[w];
   const auto bottomRow = [&] { return Sub16(Add16(R, H), 1); };
   const auto leftStart = [&] { return Add16(C, 2); };
   const auto rightStart = [&] { return Sub16(Sub16(Add16(C, W), Length16(title)), 2); };

@@ -1,4 +1,4 @@
-#include "common/checked_array.hpp"
+#include "popwin/common/checked_array.hpp"
 
 #include <gtest/gtest.h>
 

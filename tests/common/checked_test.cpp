@@ -1,4 +1,4 @@
-#include "common/checked.hpp"
+#include "popwin/common/checked.hpp"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <functional>
 #include <string>
 
-#include "common/error.hpp"
+#include "popwin/common/error.hpp"
 #include "tests/support/fixture.hpp"
 
 namespace popwin {

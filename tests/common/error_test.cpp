@@ -1,10 +1,10 @@
-#include "common/error.hpp"
+#include "popwin/common/error.hpp"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "common/checked.hpp"
+#include "popwin/common/checked.hpp"
 
 namespace popwin {
 namespace {

@@ -27,14 +27,17 @@ endif()
 run("install" "${CMAKE_COMMAND}" --install "${BUILD_DIR}" --prefix "${prefix}" ${configArgs})
 
 foreach(file
-    "${INCLUDEDIR}/popwin/window/window.hpp"
+    "${INCLUDEDIR}/popwin/window.hpp"
+    "${INCLUDEDIR}/popwin/screen.hpp"
     "${INCLUDEDIR}/popwin/window/table.hpp"
-    "${INCLUDEDIR}/popwin/screen/screen.hpp"
-    "${INCLUDEDIR}/popwin/screen/emu/machine.hpp"
+    "${INCLUDEDIR}/popwin/emu/machine.hpp"
     "${INCLUDEDIR}/popwin/common/checked_array.hpp"
     "${LIBDIR}/libpopwin_window.a"
     "${LIBDIR}/libpopwin_screen.a"
+    "${LIBDIR}/libpopwin_emu.a"
     "${LIBDIR}/libpopwin_common.a"
+    "${LIBDIR}/libpopwin_term.a"
+    "${LIBDIR}/pkgconfig/popwin.pc"
     "${LIBDIR}/cmake/popwin/popwinConfig.cmake"
     "${LIBDIR}/cmake/popwin/popwinConfigVersion.cmake"
     "${LIBDIR}/cmake/popwin/popwinTargets.cmake")

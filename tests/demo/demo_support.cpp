@@ -2,10 +2,10 @@
 
 #include <sstream>
 
-#include "common/text.hpp"
-#include "screen/console.hpp"
-#include "screen/dump.hpp"
-#include "window/table.hpp"
+#include "popwin/common/text.hpp"
+#include "popwin/screen/console.hpp"
+#include "popwin/screen/dump.hpp"
+#include "popwin/window/table.hpp"
 
 namespace popwin::testing {
 
@@ -29,25 +29,22 @@ std::string DemoTest::Rows(int first, int last) {
 
 std::string DemoTest::InteriorText(int level, int row) const {
   std::string text;
-  for (int col = 1; col <= winWidth[level] - 2; ++col) {
-    text += static_cast<char>(CellCode(Cell(winRow[level] + row, winCol[level] + col)));
+  for (int col = 1; col <= Table().winWidth[level] - 2; ++col) {
+    text +=
+        static_cast<char>(CellCode(Cell(Table().winRow[level] + row, Table().winCol[level] + col)));
   }
   return text;
 }
 
 std::vector<std::uint8_t> DemoTest::InteriorAttrs(int level, int row) const {
   std::vector<std::uint8_t> attrs;
-  for (int col = 1; col <= winWidth[level] - 2; ++col) {
-    attrs.push_back(CellAttr(Cell(winRow[level] + row, winCol[level] + col)));
+  for (int col = 1; col <= Table().winWidth[level] - 2; ++col) {
+    attrs.push_back(CellAttr(Cell(Table().winRow[level] + row, Table().winCol[level] + col)));
   }
   return attrs;
 }
 
-void DemoTest::StartOver() {
-  machine_.SetMode(emu::kMode80Color);
-  ResetConsole();
-  ResetWindowTable();
-}
+void DemoTest::StartOver() { ResetSession(); }
 
 std::vector<emu::Key> Keys(const std::string& typed) {
   std::vector<emu::Key> keys;

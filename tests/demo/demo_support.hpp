@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "screen/emu/keys.hpp"
+#include "popwin/emu/keys.hpp"
 #include "tests/support/fixture.hpp"
 
 namespace popwin::testing {

@@ -5,10 +5,10 @@
 #include <vector>
 
 #include "demo/demo.hpp"
-#include "screen/console.hpp"
-#include "screen/emu/registers.hpp"
+#include "popwin/emu/registers.hpp"
+#include "popwin/screen/console.hpp"
+#include "popwin/window/table.hpp"
 #include "tests/demo/demo_support.hpp"
-#include "window/table.hpp"
 
 namespace popwin {
 namespace {
@@ -140,7 +140,7 @@ TEST_F(DemoDialogueTest, EmptyLinesScrollEachWindowOnItsSchedule) {
         if (emu::High(registers.ax) != emu::kBiosScrollUp) return;
         for (int level = 1; level <= 4; ++level) {
           // The interior's top row, 0-based, is the frame's 1-based row.
-          if (emu::High(registers.cx) == winRow[level]) ++l->scrolls[level][l->enters];
+          if (emu::High(registers.cx) == Table().winRow[level]) ++l->scrolls[level][l->enters];
         }
       },
       &log);
@@ -158,8 +158,9 @@ TEST_F(DemoDialogueTest, EmptyLinesScrollEachWindowOnItsSchedule) {
     for (int cycle = 1; cycle <= kCycles; ++cycle) {
       EXPECT_EQ(log.scrolls[level][cycle], expected[level - 1][cycle - 1]) << "cycle " << cycle;
     }
-    EXPECT_EQ(winCursorRow[level], winHeight[level] - 2) << "stays on the last interior row";
-    EXPECT_EQ(winCursorCol[level], 1);
+    EXPECT_EQ(Table().winCursorRow[level], Table().winHeight[level] - 2)
+        << "stays on the last interior row";
+    EXPECT_EQ(Table().winCursorCol[level], 1);
   }
 }
 

@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "demo/demo.hpp"
-#include "screen/console.hpp"
-#include "screen/dump.hpp"
+#include "popwin/screen/console.hpp"
+#include "popwin/screen/dump.hpp"
+#include "popwin/window/table.hpp"
 #include "tests/demo/demo_support.hpp"
-#include "window/table.hpp"
 
 namespace popwin {
 namespace {
@@ -65,7 +65,7 @@ TEST_F(DemoWindowsTest, PreparedWindowsAreFramedTitledAndEmpty) {
   };
   EXPECT_EQ(TrimmedTextRows(), expected);
 
-  EXPECT_EQ(windowCount, 4);
+  EXPECT_EQ(Table().windowCount, 4);
   struct Expected {
     int row, col, height, width, attr;
   };
@@ -75,13 +75,13 @@ TEST_F(DemoWindowsTest, PreparedWindowsAreFramedTitledAndEmpty) {
   for (int level = 1; level <= 4; ++level) {
     const Expected& w = windows[level - 1];
     SCOPED_TRACE(::testing::Message() << "window " << level);
-    EXPECT_EQ(winRow[level], w.row);
-    EXPECT_EQ(winCol[level], w.col);
-    EXPECT_EQ(winHeight[level], w.height);
-    EXPECT_EQ(winWidth[level], w.width);
-    EXPECT_EQ(winAttr[level], w.attr);
-    EXPECT_EQ(winCursorRow[level], 1);
-    EXPECT_EQ(winCursorCol[level], 1);
+    EXPECT_EQ(Table().winRow[level], w.row);
+    EXPECT_EQ(Table().winCol[level], w.col);
+    EXPECT_EQ(Table().winHeight[level], w.height);
+    EXPECT_EQ(Table().winWidth[level], w.width);
+    EXPECT_EQ(Table().winAttr[level], w.attr);
+    EXPECT_EQ(Table().winCursorRow[level], 1);
+    EXPECT_EQ(Table().winCursorCol[level], 1);
     for (int row = w.row; row < w.row + w.height; ++row) {
       for (int col = w.col; col < w.col + w.width; ++col) {
         EXPECT_EQ(owner[static_cast<std::size_t>((row - 1) * 80 + col - 1)], 0)
@@ -141,10 +141,10 @@ TEST_F(DemoWindowsTest, OneLineOfTwoWordsAfterOneCycle) {
   for (const Cursor& cursor :
        {Cursor{1, 3, 1}, Cursor{2, 3, 1}, Cursor{3, 6, 1}, Cursor{4, 2, 1}}) {
     SCOPED_TRACE(::testing::Message() << "window " << cursor.level);
-    EXPECT_EQ(winCursorRow[cursor.level], cursor.row);
-    EXPECT_EQ(winCursorCol[cursor.level], cursor.col);
+    EXPECT_EQ(Table().winCursorRow[cursor.level], cursor.row);
+    EXPECT_EQ(Table().winCursorCol[cursor.level], cursor.col);
   }
-  EXPECT_EQ(windowCount, 4);
+  EXPECT_EQ(Table().windowCount, 4);
 }
 
 }  // namespace

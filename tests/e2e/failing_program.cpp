@@ -2,9 +2,9 @@
 // runtime error: the front-end's way out on an error, seen from outside.
 #include <string>
 
-#include "common/error.hpp"
-#include "screen/console.hpp"
-#include "screen/term/run.hpp"
+#include "popwin/common/error.hpp"
+#include "popwin/screen/console.hpp"
+#include "popwin/term/run.hpp"
 
 namespace {
 

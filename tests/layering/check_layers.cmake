@@ -1,23 +1,24 @@
-# Fails when a lower layer includes a higher one. Run as
+# Fails when a layer includes what lies above it. Run as
 #   cmake -DROOT=<source tree> -P check_layers.cmake
-# The layers, lowest first: common <- screen/emu <- screen <- window <- demo,
-# tools. screen/term, the terminal front-end, is the only place curses may
-# appear and may include the window layer.
+# The layers, lowest first: common <- emu <- screen <- window <- term, then
+# the programs. A layer's files are its folder and its public headers,
+# include/popwin/<layer>/ and include/popwin/<layer>.hpp. The window layer
+# reaches the machine only through the screen layer, so it may not include
+# the emulated machine's headers; the emulated machine does no I/O, so it
+# includes only the standard library; curses appears only in term.
 if(NOT DEFINED ROOT)
   message(FATAL_ERROR "pass -DROOT=<source tree>")
 endif()
 
 set(violations "")
 
-# Every #include of the files under ROOT/folder (skipping the subfolder
-# `skip`), as "file|<name>" or "file|\"name\"".
-function(collect_includes folder skip out)
-  file(GLOB_RECURSE sources RELATIVE "${ROOT}" "${ROOT}/${folder}/*.hpp" "${ROOT}/${folder}/*.cpp")
+# Every #include of the layer's files, as "file|<name>" or "file|\"name\"".
+function(collect_includes layer out)
+  file(GLOB_RECURSE sources RELATIVE "${ROOT}"
+    "${ROOT}/${layer}/*.hpp" "${ROOT}/${layer}/*.cpp"
+    "${ROOT}/include/popwin/${layer}/*.hpp" "${ROOT}/include/popwin/${layer}.hpp")
   set(found "")
   foreach(source IN LISTS sources)
-    if(skip AND source MATCHES "^${folder}/${skip}/")
-      continue()
-    endif()
     file(STRINGS "${ROOT}/${source}" lines REGEX "^[ \t]*#[ \t]*include")
     foreach(line IN LISTS lines)
       if(line MATCHES "#[ \t]*include[ \t]*([<\"][^>\"]+[>\"])")
@@ -28,37 +29,31 @@ function(collect_includes folder skip out)
   set(${out} "${found}" PARENT_SCOPE)
 endfunction()
 
-# Records each include of `folder` that does (mode FORBID) or does not (mode
-# ALLOW) match `pattern`, saying why.
-function(check mode folder skip pattern why)
-  collect_includes("${folder}" "${skip}" includes)
+# Records each include of the layer that does not match `allowed`.
+function(allow layer allowed why)
+  collect_includes("${layer}" includes)
   foreach(entry IN LISTS includes)
     string(REPLACE "|" ";" parts "${entry}")
     list(GET parts 0 source)
     list(GET parts 1 header)
-    if(header MATCHES "${pattern}")
-      set(matches TRUE)
-    else()
-      set(matches FALSE)
-    endif()
-    if((mode STREQUAL "FORBID" AND matches) OR (mode STREQUAL "ALLOW" AND NOT matches))
+    if(NOT header MATCHES "${allowed}")
       list(APPEND violations "${source} includes ${header}: ${why}")
     endif()
   endforeach()
   set(violations "${violations}" PARENT_SCOPE)
 endfunction()
 
-set(curses "^<n?curses")
-
 # Standard headers have plain lower-case names, without a dot or a folder.
-check(ALLOW screen/emu "" "^(\"(common|screen/emu)/|<[a-z_]+>$)"
-      "screen/emu may include only common/, screen/emu/ and the standard library")
-check(FORBID screen term "^\"(window|demo|tools|screen/term)/|${curses}"
-      "screen/ outside term/ may not include window/, screen/term/ or curses")
-check(FORBID common "" "^\"(screen|window|demo|tools)/|${curses}"
-      "common/ may not include screen/ or anything above it")
-check(FORBID window "" "^\"(screen/term|demo|tools)/|${curses}"
-      "window/ may not include screen/term/, demo/, tools/ or curses")
+set(std "<[a-z_]+>$")
+allow(common "^(\"popwin/common/|${std})" "common may include only itself and the standard library")
+allow(emu "^(\"popwin/(common|emu)/|${std})"
+      "emu may include only common, emu and the standard library")
+allow(screen "^(\"popwin/(common|emu|screen)/|\"popwin/screen\\.hpp\"|\"screen/|${std})"
+      "screen may include only common, emu, screen and the standard library")
+allow(window
+      "^(\"popwin/(common|screen|window)/|\"popwin/(screen|window)\\.hpp\"|\"window/|${std})"
+      "window may include only common, screen, window and the standard library")
+allow(term "^(\"popwin/|\"term/|<)" "term may not include the programs or the tests")
 
 if(violations)
   list(JOIN violations "\n  " report)

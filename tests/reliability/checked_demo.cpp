@@ -11,10 +11,10 @@
 #include <string>
 
 #include "demo/demo.hpp"
-#include "screen/console.hpp"
-#include "screen/emu/machine.hpp"
-#include "screen/term/run.hpp"
-#include "window/window.hpp"
+#include "popwin/emu/machine.hpp"
+#include "popwin/screen/console.hpp"
+#include "popwin/term/run.hpp"
+#include "popwin/window.hpp"
 
 namespace {
 
@@ -38,8 +38,9 @@ void FailAfterFirstLine() {
 int main(int argc, char** argv) {
   const bool fail = argc > 1 && std::strcmp(argv[1], "--fail-after-first-line") == 0;
   const int status = popwin::term::RunProgram(fail ? FailAfterFirstLine : popwin::demo::RunDemo);
-  if (!popwin::emu::ActiveMachine().GuardsIntact() || !popwin::SaveBufferGuardsIntact()) {
-    std::fputs("popwin-checked-demo: a write landed outside the screen or screenSave\n", stderr);
+  if (!popwin::CurrentMachine().GuardsIntact() || !popwin::SaveBufferGuardsIntact()) {
+    std::fputs("popwin-checked-demo: a write landed outside the screen or Table().screenSave\n",
+               stderr);
     return kBrokenGuardStatus;
   }
   return status;

@@ -5,9 +5,9 @@
 
 #include <cstddef>
 
-#include "screen/rect.hpp"
+#include "popwin/screen/rect.hpp"
+#include "popwin/window/table.hpp"
 #include "tests/support/fixture.hpp"
-#include "window/table.hpp"
 
 namespace popwin::testing {
 namespace {
@@ -21,8 +21,10 @@ const std::byte* Address(const ScreenCell* cell) {
 }
 
 TEST_F(SaveBufferGuardsTest, LieDirectlyAgainstBothEndsOfTheBuffer) {
-  EXPECT_EQ(Address(guardedScreenSave.front.data() + kSaveGuardCells), Address(&screenSave[0]));
-  EXPECT_EQ(Address(&screenSave[kSaveBufferSize] + 1), Address(guardedScreenSave.back.data()));
+  EXPECT_EQ(Address(guardedScreenSave.front.data() + kSaveGuardCells),
+            Address(&Table().screenSave[0]));
+  EXPECT_EQ(Address(&Table().screenSave[kSaveBufferSize] + 1),
+            Address(guardedScreenSave.back.data()));
 }
 
 TEST_F(SaveBufferGuardsTest, ABrokenCellNextToEitherEndIsSeen) {
@@ -39,10 +41,10 @@ TEST_F(SaveBufferGuardsTest, SavingAndRestoringTheWholeBufferStaysInsideIt) {
   PaintPattern();
   // 8001 cells from element 0: a rectangle of one row, its offsets wrapping
   // round the screen; then the last element alone.
-  SaveRect(1, 1, 1, 8001, screenSave.From(0));
-  RestoreRect(1, 1, 1, 8001, screenSave.From(0));
-  SaveRect(25, 80, 1, 1, screenSave.From(kSaveBufferSize));
-  EXPECT_EQ(screenSave[kSaveBufferSize], Cell(25, 80));
+  SaveRect(1, 1, 1, 8001, Table().screenSave.From(0));
+  RestoreRect(1, 1, 1, 8001, Table().screenSave.From(0));
+  SaveRect(25, 80, 1, 1, Table().screenSave.From(kSaveBufferSize));
+  EXPECT_EQ(Table().screenSave[kSaveBufferSize], Cell(25, 80));
   EXPECT_TRUE(SaveBufferGuardsIntact());
 }
 

@@ -79,18 +79,20 @@ TEST_F(CellRunTest, WaitsForTheRetraceBeforeEachCellWithInterruptsOff) {
 TEST_F(CellRunTest, AnUnpacedRunReadsThePortAsWaitingBeforeEachCellWould) {
   for (const int strayReads : {0, 1, 2, 3}) {
     SCOPED_TRACE(::testing::Message() << strayReads << " stray reads");
-    emu::Machine run;
-    emu::Machine waited;
+    Display runDisplay;
+    Display waitedDisplay;
+    emu::Machine& run = runDisplay.machine;
+    emu::Machine& waited = waitedDisplay.machine;
     for (emu::Machine* machine : {&run, &waited}) {
       for (int k = 0; k < strayReads; ++k) (void)machine->ReadPort(emu::kColorStatusPort);
     }
     int cells = 0;
-    emu::InstallMachine(&run);
+    UseDisplay(&runDisplay);
     ForEachCellOfRun(QueryVideo(), 0, 5, [&](int, std::uint16_t) { ++cells; });
-    emu::InstallMachine(&waited);
+    UseDisplay(&waitedDisplay);
     const VideoState waitedVideo = QueryVideo();
     for (int k = 0; k < 5; ++k) RetraceWait(waitedVideo);
-    emu::InstallMachine(&machine_);
+    UseDisplay(&session_.display);
     EXPECT_EQ(cells, 5);
     EXPECT_EQ(run.PortReads(), waited.PortReads());
     EXPECT_EQ(run.ReadPort(emu::kColorStatusPort), waited.ReadPort(emu::kColorStatusPort));

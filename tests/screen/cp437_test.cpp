@@ -1,4 +1,4 @@
-#include "screen/cp437.hpp"
+#include "popwin/screen/cp437.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
-#include "screen/dump.hpp"
+#include "popwin/screen/dump.hpp"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "screen/text.hpp"
+#include "popwin/screen/text.hpp"
 #include "tests/support/fixture.hpp"
 
 namespace popwin {

@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "screen/console.hpp"
-#include "screen/rect.hpp"
-#include "screen/text.hpp"
+#include "popwin/screen/console.hpp"
+#include "popwin/screen/rect.hpp"
+#include "popwin/screen/text.hpp"
 #include "tests/support/fixture.hpp"
 
 namespace popwin {

@@ -1,4 +1,4 @@
-#include "screen/emu/machine.hpp"
+#include "popwin/emu/machine.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "screen/rect.hpp"
+#include "popwin/screen/rect.hpp"
 
 #include <gtest/gtest.h>
 

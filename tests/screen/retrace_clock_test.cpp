@@ -1,4 +1,4 @@
-#include "screen/emu/retrace_clock.hpp"
+#include "popwin/emu/retrace_clock.hpp"
 
 #include <gtest/gtest.h>
 
@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "popwin/screen/text.hpp"
 #include "screen/cell_run.hpp"
-#include "screen/text.hpp"
 #include "screen/video.hpp"
 #include "tests/support/fake_clock.hpp"
 #include "tests/support/fixture.hpp"

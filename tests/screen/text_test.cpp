@@ -1,4 +1,4 @@
-#include "screen/text.hpp"
+#include "popwin/screen/text.hpp"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "screen/console.hpp"
+#include "popwin/screen/console.hpp"
 #include "tests/support/fixture.hpp"
 
 namespace popwin {

@@ -47,9 +47,9 @@ TEST(Commands, PrimitivesTakeTheirArgumentsInOrder) {
            "cell 3 3 ch=b0 attr=1e\ncell 2 4 ch=20 attr=07\n"},
       Case{"PaintRect row col height width attr",
            "PutText 1 1 \"x\" 7\nPaintRect 1 1 1 1 8\ncell 1 1", "cell 1 1 ch=78 attr=08\n"},
-      Case{"SaveRect into screenSave from the index",
+      Case{"SaveRect into Table().screenSave from the index",
            "PutText 1 1 \"AB\" 0x1f\nSaveRect 1 1 1 2 10\nsave 9 4", "0000 1f41 1f42 0000\n"},
-      Case{"RestoreRect from screenSave at the index",
+      Case{"RestoreRect from Table().screenSave at the index",
            "PutText 1 1 \"AB\" 0x1f\nSaveRect 1 1 1 2 10\nRestoreRect 20 70 2 1 10\n"
            "cell 20 70\ncell 21 70",
            "cell 20 70 ch=41 attr=1f\ncell 21 70 ch=42 attr=1f\n"},

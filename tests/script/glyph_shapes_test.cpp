@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "screen/cp437.hpp"
+#include "popwin/screen/cp437.hpp"
 
 namespace popwin::script {
 namespace {

@@ -8,12 +8,12 @@
 #include <utility>
 #include <vector>
 
-#include "common/error.hpp"
-#include "screen/console.hpp"
-#include "screen/emu/retrace_clock.hpp"
+#include "popwin/common/error.hpp"
+#include "popwin/emu/retrace_clock.hpp"
+#include "popwin/screen/console.hpp"
+#include "popwin/window/table.hpp"
 #include "tests/support/fake_clock.hpp"
 #include "tests/support/fixture.hpp"
-#include "window/table.hpp"
 
 namespace popwin::script {
 namespace {
@@ -155,12 +155,12 @@ TEST_F(InterpreterState, EachRunStartsAndEndsFresh) {
       "mode 7\ntrace on\nInitWindowTable\nOpenWindow 2 2 5 20 0x20 1 1 0\nConsoleCursor 9 9\n"
       "WindowPrint 1 0 \"abc\" 0\nConsoleRead \"typed\"\nOpenWindow 1 1 0 0 7 1 0 0\n");
   ASSERT_EQ(messy.status, 5) << messy.errors;
-  EXPECT_EQ(windowCount, 0);
-  EXPECT_EQ(maxWindows, 0);
-  EXPECT_EQ(winRow[1], 0);
-  EXPECT_EQ(screenSave[0], 0);
+  EXPECT_EQ(Table().windowCount, 0);
+  EXPECT_EQ(Table().maxWindows, 0);
+  EXPECT_EQ(Table().winRow[1], 0);
+  EXPECT_EQ(Table().screenSave[0], 0);
   EXPECT_EQ(ConsoleCursor().row, 1);
-  EXPECT_EQ(&emu::ActiveMachine(), &machine_);
+  EXPECT_EQ(&CurrentMachine(), &machine_);
   const ScriptRun again = RunScript(look);
   EXPECT_EQ(again.output, first.output);
   EXPECT_EQ(again.screen.mode, 3);
@@ -185,7 +185,7 @@ struct CornersSeen {
 void NoteCorner(void* context) {
   auto& seen = *static_cast<CornersSeen*>(context);
   ++seen.frames;
-  const emu::Machine& machine = emu::ActiveMachine();
+  const emu::Machine& machine = CurrentMachine();
   for (int row = 0; row < machine.Rows(); ++row) {
     for (int col = 0; col < machine.Columns(); ++col) {
       if (CellCode(machine.CellAt(row, col)) == 0xC9) {
@@ -233,11 +233,9 @@ TEST(Interpreter, PacedRunShowsTheFramesOfAGrowingWindowAndEndsAsUnpaced) {
 struct Watcher {
   int linesAllowed;
   int asked = 0;
-  int finishedCalls = 0;
-  ScreenCell topLeftAtFinish = 0;
 };
 
-TEST(Interpreter, DisplayStopsTheRunBeforeALineAndIsToldOnceAtTheEnd) {
+TEST(Interpreter, DisplayStopsTheRunBeforeALineAndTheSessionKeepsItsScreen) {
   struct Case {
     const char* name;
     std::string script;
@@ -256,18 +254,14 @@ TEST(Interpreter, DisplayStopsTheRunBeforeALineAndIsToldOnceAtTheEnd) {
       auto& w = *static_cast<Watcher*>(context);
       return ++w.asked > w.linesAllowed;
     };
-    display.finished = [](void* context) {
-      auto& w = *static_cast<Watcher*>(context);
-      ++w.finishedCalls;
-      w.topLeftAtFinish = emu::ActiveMachine().CellAt(0, 0);
-    };
     display.context = &watcher;
-    const ScriptRun run = RunScript(c.script, display);
+    Session library;
+    const ScriptRun run = RunScript(c.script, library, display);
     EXPECT_EQ(run.status, c.status) << run.errors;
     EXPECT_EQ(run.output, c.output);
-    EXPECT_EQ(watcher.finishedCalls, 1);
-    // At the end the script's own screen is still the one a front-end sees.
-    EXPECT_EQ(watcher.topLeftAtFinish, c.linesAllowed == 0 ? 0x0720 : 0x1e61);
+    // At the end the script's screen is still in the session a front-end
+    // shows.
+    EXPECT_EQ(library.display.machine.CellAt(0, 0), c.linesAllowed == 0 ? 0x0720 : 0x1e61);
   }
 }
 

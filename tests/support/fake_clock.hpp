@@ -4,7 +4,7 @@
 
 #include <chrono>
 
-#include "screen/emu/retrace_clock.hpp"
+#include "popwin/emu/retrace_clock.hpp"
 
 namespace popwin::testing {
 

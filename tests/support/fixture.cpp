@@ -1,20 +1,16 @@
 #include "tests/support/fixture.hpp"
 
-#include "screen/console.hpp"
-#include "window/table.hpp"
+#include "popwin/window/table.hpp"
 
 namespace popwin::testing {
 
 FreshScreen::FreshScreen() {
-  emu::InstallMachine(&machine_);
   machine_.SetBiosObserver(
       [](void* context, const emu::Registers&) { ++*static_cast<int*>(context); }, &biosCalls_);
-  ResetConsole();
 }
 
 FreshScreen::~FreshScreen() {
   EXPECT_TRUE(machine_.GuardsIntact()) << "a write landed outside the screen";
-  emu::InstallMachine(nullptr);
 }
 
 std::uint16_t FreshScreen::Cell(int row, int col) const {
@@ -51,7 +47,7 @@ void FreshScreen::PaintPattern() {
   }
 }
 
-FreshWindows::FreshWindows() { ResetWindowTable(); }
+FreshWindows::FreshWindows() = default;
 
 FreshWindows::~FreshWindows() {
   EXPECT_TRUE(SaveBufferGuardsIntact()) << "a write landed outside screenSave";

@@ -1,5 +1,6 @@
-// Fixtures that give every test a fresh machine, console and window table,
-// with runtime errors thrown so a test can observe them.
+// Fixtures that give every test a session of its own (a fresh machine,
+// console and window table), with runtime errors thrown so a test can
+// observe them.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -8,8 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "common/error.hpp"
-#include "screen/emu/machine.hpp"
+#include "popwin/common/error.hpp"
+#include "popwin/emu/machine.hpp"
+#include "popwin/window/session.hpp"
 
 namespace popwin::testing {
 
@@ -30,7 +32,13 @@ class FreshScreen : public ::testing::Test {
   // observer of its own).
   [[nodiscard]] int BiosCalls() const { return biosCalls_; }
 
-  emu::Machine machine_;
+  Session session_;
+
+ private:
+  ScopedSession current_{session_};
+
+ protected:
+  emu::Machine& machine_ = session_.display.machine;
 
  private:
   ScopedThrowingRunErrors throwing_;

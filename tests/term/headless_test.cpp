@@ -1,4 +1,4 @@
-#include "screen/term/headless.hpp"
+#include "term/headless.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "screen/term/pace_name.hpp"
+#include "popwin/term/pace_name.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
-#include "screen/term/palette.hpp"
+#include "term/palette.hpp"
 
 #include <gtest/gtest.h>
 
 #include <array>
 #include <cstdint>
 
-#include "screen/emu/machine.hpp"
+#include "popwin/emu/machine.hpp"
 
 namespace popwin::term {
 namespace {

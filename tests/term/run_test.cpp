@@ -1,12 +1,12 @@
-#include "screen/term/run.hpp"
+#include "popwin/term/run.hpp"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "common/error.hpp"
-#include "screen/console.hpp"
-#include "screen/dump.hpp"
+#include "popwin/common/error.hpp"
+#include "popwin/screen/console.hpp"
+#include "popwin/screen/dump.hpp"
 #include "tests/e2e/temp_file.hpp"
 #include "tests/support/fixture.hpp"
 

@@ -1,11 +1,11 @@
-#include "screen/term/shown.hpp"
+#include "term/shown.hpp"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <vector>
 
-#include "screen/emu/machine.hpp"
+#include "popwin/emu/machine.hpp"
 
 namespace popwin::term {
 namespace {

@@ -1,4 +1,4 @@
-#include "screen/term/terminal.hpp"
+#include "term/terminal.hpp"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -10,8 +10,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "screen/emu/retrace_clock.hpp"
-#include "screen/text.hpp"
+#include "popwin/emu/retrace_clock.hpp"
+#include "popwin/screen/text.hpp"
 #include "tests/e2e/temp_file.hpp"
 #include "tests/support/fake_clock.hpp"
 #include "tests/support/fixture.hpp"
@@ -37,7 +37,7 @@ class LiveOnFiles {
     savedOutput_ = dup(STDOUT_FILENO);
     dup2(input_.Fd(), STDIN_FILENO);
     dup2(output_.Fd(), STDOUT_FILENO);
-    started_ = StartTerminal();
+    started_ = StartTerminal(CurrentDisplay());
   }
   ~LiveOnFiles() { static_cast<void>(Finish()); }
   LiveOnFiles(const LiveOnFiles&) = delete;
@@ -171,27 +171,35 @@ TEST_F(LiveTerminalTest, StopSignalInAPacedRunTurnsThePaceOffAndEndsAtTheNextKey
   }
 }
 
-// A program may run on a machine of its own, as popwin-script does: the
-// screen shown is that one, the keys still come, and the end takes the key
-// source from the machine that had it.
-TEST_F(LiveTerminalTest, WaitForKeyShowsTheActiveMachineAndReadsAKey) {
-  emu::Machine own;
-  long shown = 0;
+// The front-end shows the display it was handed, whichever session is
+// current meanwhile; the keys still come, and the end takes the key source
+// back from the machine that had it.
+TEST_F(LiveTerminalTest, ShowsTheDisplayItWasHandedWhateverSessionIsCurrent) {
+  Session other;
+  long shownOther = 0;
+  long shownOwn = 0;
   emu::Key key = emu::Key::Of(emu::Key::Kind::EndOfInput);
   {
-    LiveOnFiles live("q");
+    LiveOnFiles live("qrs");
     ASSERT_TRUE(live.Started());
-    emu::InstallMachine(&own);
+    static_cast<void>(WaitForKey());
+    {
+      const ScopedSession current(other);
+      PutText(1, 1, ScreenOfText(), 0x1e);
+      const long before = live.Sent();
+      key = WaitForKey();
+      shownOther = live.Sent() - before;
+    }
     PutText(1, 1, ScreenOfText(), 0x1e);
     const long before = live.Sent();
-    key = WaitForKey();
-    shown = live.Sent() - before;
+    static_cast<void>(WaitForKey());
+    shownOwn = live.Sent() - before;
     static_cast<void>(live.Finish());
-    emu::InstallMachine(&machine_);
   }
-  EXPECT_GT(shown, 1000);
+  EXPECT_LT(shownOther, 100);
+  EXPECT_GT(shownOwn, 1000);
   EXPECT_EQ(key.kind, emu::Key::Kind::Character);
-  EXPECT_EQ(key.code, 'q');
+  EXPECT_EQ(key.code, 'r');
   EXPECT_EQ(machine_.ReadKey().kind, emu::Key::Kind::EndOfInput);
 }
 

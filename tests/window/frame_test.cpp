@@ -3,8 +3,8 @@
 #include <array>
 #include <string>
 
+#include "popwin/window.hpp"
 #include "tests/window/window_support.hpp"
-#include "window/window.hpp"
 
 namespace popwin {
 namespace {
@@ -35,9 +35,10 @@ constexpr Style kStyles[] = {
 };
 
 std::array<std::string, 8> FrameChars() {
-  return {std::string(frameTopLeft),    std::string(frameTopEdge),    std::string(frameTopRight),
-          std::string(frameLeftEdge),   std::string(frameRightEdge),  std::string(frameBottomLeft),
-          std::string(frameBottomEdge), std::string(frameBottomRight)};
+  return {std::string(Frame().frameTopLeft),    std::string(Frame().frameTopEdge),
+          std::string(Frame().frameTopRight),   std::string(Frame().frameLeftEdge),
+          std::string(Frame().frameRightEdge),  std::string(Frame().frameBottomLeft),
+          std::string(Frame().frameBottomEdge), std::string(Frame().frameBottomRight)};
 }
 
 // The code a frame of `codes` puts at (row, col) of the 4 x 6 rectangle at

@@ -3,9 +3,9 @@
 #include <optional>
 #include <vector>
 
-#include "screen/console.hpp"
+#include "popwin/screen/console.hpp"
+#include "popwin/window.hpp"
 #include "tests/window/window_support.hpp"
-#include "window/window.hpp"
 
 namespace popwin {
 namespace {
@@ -113,12 +113,14 @@ struct Outcome {
 };
 
 Outcome Capture(const emu::Machine& machine) {
-  Outcome outcome{TakeScreen(machine), {windowCount}, {}};
-  for (const LevelArray* field : {&winRow, &winHeight, &winCol, &winWidth, &winAttr, &winFrame,
-                                  &winShadow, &winSaveOffset, &winCursorRow, &winCursorCol}) {
+  Outcome outcome{TakeScreen(machine), {Table().windowCount}, {}};
+  for (const LevelArray* field :
+       {&Table().winRow, &Table().winHeight, &Table().winCol, &Table().winWidth, &Table().winAttr,
+        &Table().winFrame, &Table().winShadow, &Table().winSaveOffset, &Table().winCursorRow,
+        &Table().winCursorCol}) {
     outcome.fields.insert(outcome.fields.end(), field->All().begin(), field->All().end());
   }
-  outcome.saved.assign(screenSave.All().begin(), screenSave.All().end());
+  outcome.saved.assign(Table().screenSave.All().begin(), Table().screenSave.All().end());
   return outcome;
 }
 
@@ -202,13 +204,13 @@ TEST_F(OpenTest, TheShadowDarkensTheStripBesideAndTheRowBelow) {
       EXPECT_EQ(At(after, pos.row, pos.col), shaded ? MakeCell(CellCode(old), 8) : old) << pos;
     }
     const int cells = c.covered.height * c.covered.width;
-    EXPECT_EQ(winSaveOffset[2], 2 * cells + 1);
+    EXPECT_EQ(Table().winSaveOffset[2], 2 * cells + 1);
     for (int i = 0; i < cells; ++i) {
       const int row = c.covered.row + i / c.covered.width;
       const int col = c.covered.col + i % c.covered.width;
-      ASSERT_EQ(screenSave[i], At(before, row, col)) << "element " << i;
+      ASSERT_EQ(Table().screenSave[i], At(before, row, col)) << "element " << i;
     }
-    EXPECT_EQ(screenSave[cells], 0);
+    EXPECT_EQ(Table().screenSave[cells], 0);
   }
 }
 
@@ -238,9 +240,9 @@ TEST_F(OpenTest, AWindowWithoutInteriorStillSavesAndCastsItsShadow) {
       args.explode = explode;
       Open(args);
       EXPECT_EQ(testing::ChangedCells(before, TakeScreen(machine_)), c.shaded);
-      EXPECT_EQ(windowCount, 1);
-      EXPECT_EQ(winHeight[1], c.window.height);
-      EXPECT_EQ(screenSave[0], At(before, 5, c.window.shadowMode == 1 ? 8 : 10));
+      EXPECT_EQ(Table().windowCount, 1);
+      EXPECT_EQ(Table().winHeight[1], c.window.height);
+      EXPECT_EQ(Table().screenSave[0], At(before, 5, c.window.shadowMode == 1 ? 8 : 10));
     }
   }
 }
@@ -252,12 +254,12 @@ TEST_F(OpenTest, TheNewWindowIsCurrentWithItsCursorOnTheFirstInteriorCell) {
   for (const WindowArgs& window : {WindowArgs{.row = 8, .col = 8, .height = 6, .width = 9},
                                    WindowArgs{.row = 9, .col = 9, .height = 1, .width = 1}}) {
     Open(window);
-    EXPECT_EQ(winCursorRow[windowCount], 1);
-    EXPECT_EQ(winCursorCol[windowCount], 1);
+    EXPECT_EQ(Table().winCursorRow[Table().windowCount], 1);
+    EXPECT_EQ(Table().winCursorCol[Table().windowCount], 1);
   }
-  EXPECT_EQ(windowCount, 3);
-  EXPECT_EQ(winCursorRow[1], 3);
-  EXPECT_EQ(winCursorCol[1], 4);
+  EXPECT_EQ(Table().windowCount, 3);
+  EXPECT_EQ(Table().winCursorRow[1], 3);
+  EXPECT_EQ(Table().winCursorCol[1], 4);
   EXPECT_EQ(ConsoleCursor().row, 2 + 3);
   EXPECT_EQ(ConsoleCursor().col, 2 + 4);
 }
@@ -317,7 +319,7 @@ TEST_F(OpenTest, ArithmeticBeyondTheIntegersStopsWithCode6WhereItHappens) {
     StartOver();
     if (c.below) Open(*c.below);
     ExpectStop(ExpectRunError([&] { Open(c.window); }), ErrorCode::Overflow, c.file);
-    EXPECT_EQ(windowCount, c.countAtStop);
+    EXPECT_EQ(Table().windowCount, c.countAtStop);
   }
 }
 

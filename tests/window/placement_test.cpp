@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "screen/console.hpp"
+#include "popwin/screen/console.hpp"
+#include "popwin/window.hpp"
 #include "tests/window/window_support.hpp"
-#include "window/window.hpp"
 
 namespace popwin {
 namespace {
@@ -39,8 +39,8 @@ TEST_F(PlacementTest, ClearWindowBlanksTheInteriorOnlyAndHomesTheCursor) {
   for (const Pos& pos : testing::CellsOf({{3, 3, 3, 18}})) {
     EXPECT_EQ(At(after, pos.row, pos.col), MakeCell(' ', 32)) << pos;
   }
-  EXPECT_EQ(winCursorRow[1], 1);
-  EXPECT_EQ(winCursorCol[1], 1);
+  EXPECT_EQ(Table().winCursorRow[1], 1);
+  EXPECT_EQ(Table().winCursorCol[1], 1);
 }
 
 // With no window, or a window without interior, there is nothing to blank:
@@ -55,13 +55,13 @@ TEST_F(PlacementTest, ClearWindowWithoutInteriorOnlyHomesTheCursor) {
     StartOver();
     PaintPattern();
     if (window.height > 0) Open(window);
-    winCursorRow[windowCount] = 4;
-    winCursorCol[windowCount] = 7;
+    Table().winCursorRow[Table().windowCount] = 4;
+    Table().winCursorCol[Table().windowCount] = 7;
     const auto before = TakeScreen(machine_);
     ClearWindow();
     EXPECT_EQ(TakeScreen(machine_), before);
-    EXPECT_EQ(winCursorRow[windowCount], 1);
-    EXPECT_EQ(winCursorCol[windowCount], 1);
+    EXPECT_EQ(Table().winCursorRow[Table().windowCount], 1);
+    EXPECT_EQ(Table().winCursorCol[Table().windowCount], 1);
   }
 }
 
@@ -98,8 +98,8 @@ TEST_F(PlacementTest, PrintAtAndCenterPlaceTextRelativeToTheWindow) {
     testing::ExpectChangesWithin(before, after, {c.screenRow, c.firstCol, 1, length});
     EXPECT_EQ(Chars(after, c.screenRow, c.firstCol, length), c.text);
     EXPECT_EQ(CellAttr(At(after, c.screenRow, c.firstCol)), 32);
-    EXPECT_EQ(winCursorRow[1], 2);
-    EXPECT_EQ(winCursorCol[1], 2);
+    EXPECT_EQ(Table().winCursorRow[1], 2);
+    EXPECT_EQ(Table().winCursorCol[1], 2);
     EXPECT_EQ(ConsoleCursor().row, console.row);
     EXPECT_EQ(ConsoleCursor().col, console.col);
   }
@@ -125,8 +125,8 @@ TEST_F(PlacementTest, AnEmptyTextWritesNothing) {
 TEST_F(PlacementTest, LocateSetsTheWindowCursorAndTheConsoleCursor) {
   OpenWindow1();
   WindowLocate(2, 3);
-  EXPECT_EQ(winCursorRow[1], 2);
-  EXPECT_EQ(winCursorCol[1], 3);
+  EXPECT_EQ(Table().winCursorRow[1], 2);
+  EXPECT_EQ(Table().winCursorCol[1], 3);
   EXPECT_EQ(ConsoleCursor().row, 4);
   EXPECT_EQ(ConsoleCursor().col, 5);
 }
@@ -142,8 +142,8 @@ TEST_F(PlacementTest, LocateOffTheScreenStopsWithCode5) {
     SCOPED_TRACE(::testing::Message() << c.row << "," << c.col);
     ExpectStop(ExpectRunError([&] { WindowLocate(c.row, c.col); }), ErrorCode::IllegalFunctionCall,
                "window/placement.cpp");
-    EXPECT_EQ(winCursorRow[1], c.row);
-    EXPECT_EQ(winCursorCol[1], c.col);
+    EXPECT_EQ(Table().winCursorRow[1], c.row);
+    EXPECT_EQ(Table().winCursorCol[1], c.col);
   }
 }
 
@@ -158,8 +158,8 @@ TEST_F(PlacementTest, WithNoWindowPositionsAreScreenPositions) {
   WindowLocate(5, 10);
   EXPECT_EQ(ConsoleCursor().row, 5);
   EXPECT_EQ(ConsoleCursor().col, 10);
-  EXPECT_EQ(winCursorRow[0], 5);
-  EXPECT_EQ(winCursorCol[0], 10);
+  EXPECT_EQ(Table().winCursorRow[0], 5);
+  EXPECT_EQ(Table().winCursorCol[0], 10);
 }
 
 TEST_F(PlacementTest, TextPastTheLastCellOfTheScreenIsDropped) {

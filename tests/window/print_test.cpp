@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "popwin/window.hpp"
 #include "tests/window/window_support.hpp"
-#include "window/window.hpp"
 
 namespace popwin {
 namespace {
@@ -85,7 +85,7 @@ TEST_F(PrintTest, LinesBreakAtBlanksAndOnlyOverLongWordsAreCut) {
   for (const Wrap& c : cases) {
     SCOPED_TRACE(::testing::Message()
                  << "\"" << c.first << "\" then \"" << c.text << "\" stayOnLine " << c.stayOnLine);
-    winCursorRow[1] = 1;
+    Table().winCursorRow[1] = 1;
     ClearWindow();
     if (!c.first.empty()) WindowPrint(win_, kColour, c.first, 1);
     WindowPrint(win_, kColour, c.text, c.stayOnLine);
@@ -96,8 +96,8 @@ TEST_F(PrintTest, LinesBreakAtBlanksAndOnlyOverLongWordsAreCut) {
     for (int row = static_cast<int>(c.rows.size()) + 1; row <= 6; ++row) {
       EXPECT_EQ(Written(row), "..........") << "row " << row;
     }
-    EXPECT_EQ(winCursorRow[1], c.cursorRow);
-    EXPECT_EQ(winCursorCol[1], c.cursorCol);
+    EXPECT_EQ(Table().winCursorRow[1], c.cursorRow);
+    EXPECT_EQ(Table().winCursorCol[1], c.cursorCol);
   }
 }
 
@@ -113,10 +113,10 @@ TEST_F(PrintTest, PutTextWritesAtTheCursorAndMovesItBehindTheText) {
         Put{1, "  ", 3, "  ........"}, Put{9, "xyz", 12, "........xy"}}) {
     SCOPED_TRACE(::testing::Message() << "column " << c.cursorCol << " \"" << c.text << "\"");
     ClearWindow();
-    winCursorCol[1] = c.cursorCol;
+    Table().winCursorCol[1] = c.cursorCol;
     WindowPutText(win_, kColour, c.text);
-    EXPECT_EQ(winCursorCol[1], c.cursorAfter);
-    EXPECT_EQ(winCursorRow[1], 1);
+    EXPECT_EQ(Table().winCursorCol[1], c.cursorAfter);
+    EXPECT_EQ(Table().winCursorRow[1], 1);
     EXPECT_EQ(Written(1), c.row);
   }
 }
@@ -128,9 +128,9 @@ TEST_F(PrintTest, AColourKeepsTheBackgroundAndSetsTheForeground) {
   for (const Colour& c : {Colour{0x30, 0, 0x30}, Colour{0x30, 4, 0x34}, Colour{0x30, 20, 0x44},
                           Colour{0x9F, 2, 0x92}, Colour{0x9F, 0, 0x9F}}) {
     SCOPED_TRACE(::testing::Message() << std::hex << c.windowAttr << " colour " << c.colour);
-    winAttr[1] = c.windowAttr;
-    winCursorRow[1] = 1;
-    winCursorCol[1] = 1;
+    Table().winAttr[1] = c.windowAttr;
+    Table().winCursorRow[1] = 1;
+    Table().winCursorCol[1] = 1;
     WindowPrint(win_, c.colour, "ab cd", 1);
     const Screenshot screen = TakeScreen(machine_);
     for (int col = 3; col <= 7; ++col) EXPECT_EQ(CellAttr(At(screen, 3, col)), c.written) << col;
@@ -150,8 +150,8 @@ TEST_F(PrintTest, ANumberOutsideTheStackSelectsTheTopWindow) {
         Selection{32767, 2}, Selection{1, 1}, Selection{2, 2}}) {
     SCOPED_TRACE(::testing::Message() << "win " << c.win);
     for (std::int16_t level = 1; level <= 2; ++level) {
-      winCursorRow[level] = 1;
-      winCursorCol[level] = 1;
+      Table().winCursorRow[level] = 1;
+      Table().winCursorCol[level] = 1;
     }
     std::int16_t printWin = c.win, putWin = c.win, newLineWin = c.win;
     WindowPrint(printWin, 0, "ab", 1);
@@ -160,10 +160,11 @@ TEST_F(PrintTest, ANumberOutsideTheStackSelectsTheTopWindow) {
     EXPECT_EQ(printWin, c.selected);
     EXPECT_EQ(putWin, c.selected);
     EXPECT_EQ(newLineWin, c.selected);
-    EXPECT_EQ(winCursorRow[c.selected], 2);
-    EXPECT_EQ(winCursorRow[3 - c.selected], 1);
+    EXPECT_EQ(Table().winCursorRow[c.selected], 2);
+    EXPECT_EQ(Table().winCursorRow[3 - c.selected], 1);
     const auto screen = TakeScreen(machine_);
-    EXPECT_EQ(Chars(screen, winRow[c.selected] + 1, winCol[c.selected] + 1, 4), "abcd");
+    EXPECT_EQ(Chars(screen, Table().winRow[c.selected] + 1, Table().winCol[c.selected] + 1, 4),
+              "abcd");
   }
 }
 
@@ -192,7 +193,7 @@ TEST_F(PrintTest, CuttingAWordWithNoRoomLeftStopsWithCode5) {
 }
 
 TEST_F(PrintTest, ACursorColumnBeyondTheIntegersStopsWithCode6) {
-  winCursorCol[1] = 32767;
+  Table().winCursorCol[1] = 32767;
   ExpectStop(ExpectRunError([&] { WindowPutText(win_, 0, "ab"); }), ErrorCode::Overflow,
              "window/print.cpp");
   ExpectStop(ExpectRunError([&] { WindowPrint(win_, 0, "ab", 1); }), ErrorCode::Overflow,
@@ -219,8 +220,8 @@ TEST_F(PrintTest, WithNoWindowOutputDoesNothing) {
     c.call(win);
     EXPECT_EQ(win, 0);
     EXPECT_EQ(TakeScreen(machine_), before);
-    EXPECT_EQ(winCursorRow[0], 5);
-    EXPECT_EQ(winCursorCol[0], 10);
+    EXPECT_EQ(Table().winCursorRow[0], 5);
+    EXPECT_EQ(Table().winCursorCol[0], 10);
   }
 }
 

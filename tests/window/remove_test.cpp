@@ -2,9 +2,9 @@
 
 #include <vector>
 
-#include "screen/console.hpp"
+#include "popwin/screen/console.hpp"
+#include "popwin/window.hpp"
 #include "tests/window/window_support.hpp"
-#include "window/window.hpp"
 
 namespace popwin {
 namespace {
@@ -20,16 +20,16 @@ using RemoveTest = testing::WindowTest;
 
 TEST_F(RemoveTest, WithNoWindowItSaysSoOnTheConsoleEachTime) {
   WindowLocate(5, 10);  // entry 0: the console cursor goes to row 5, column 10
-  ASSERT_EQ(winCursorRow[0], 5);
+  ASSERT_EQ(Table().winCursorRow[0], 5);
   RemoveWindow();
   auto screen = TakeScreen(machine_);
   EXPECT_EQ(Chars(screen, 5, 10, 19), "NO WINDOW TO REMOVE");
   EXPECT_EQ(CellAttr(At(screen, 5, 10)), kConsoleAttr);
   EXPECT_EQ(ConsoleCursor().row, 6);
   EXPECT_EQ(ConsoleCursor().col, 1);
-  EXPECT_EQ(windowCount, 0);
-  EXPECT_EQ(winCursorRow[0], 1);
-  EXPECT_EQ(winCursorCol[0], 1);
+  EXPECT_EQ(Table().windowCount, 0);
+  EXPECT_EQ(Table().winCursorRow[0], 1);
+  EXPECT_EQ(Table().winCursorCol[0], 1);
   RemoveWindow();
   screen = TakeScreen(machine_);
   EXPECT_EQ(Chars(screen, 6, 1, 19), "NO WINDOW TO REMOVE");
@@ -58,7 +58,7 @@ TEST_F(RemoveTest, TheCoveredRectangleAndNothingElseComesBack) {
     const auto after = TakeScreen(machine_);
     EXPECT_EQ(testing::ChangedCells(testing::Overlay(scribbled, original, c.restored), after),
               std::vector<Pos>{});
-    EXPECT_EQ(windowCount, 0);
+    EXPECT_EQ(Table().windowCount, 0);
   }
 }
 
@@ -68,15 +68,15 @@ TEST_F(RemoveTest, TheWindowBelowBecomesCurrentWithItsCursorAsItWas) {
   WindowPrint(win, 0, "some words", 1);
   Open({.row = 4, .col = 10, .height = 8, .width = 30, .shadowMode = 1});
   WindowLocate(3, 4);
-  const std::int16_t offset = winSaveOffset[2];
+  const std::int16_t offset = Table().winSaveOffset[2];
   RemoveWindow();
-  EXPECT_EQ(windowCount, 1);
-  EXPECT_EQ(winCursorRow[1], 1);
-  EXPECT_EQ(winCursorCol[1], 11);
-  EXPECT_EQ(winCursorRow[2], 1);
-  EXPECT_EQ(winCursorCol[2], 1);
-  EXPECT_EQ(winSaveOffset[2], offset);
-  EXPECT_EQ(winRow[2], 4);  // the level keeps its fields until it is opened again
+  EXPECT_EQ(Table().windowCount, 1);
+  EXPECT_EQ(Table().winCursorRow[1], 1);
+  EXPECT_EQ(Table().winCursorCol[1], 11);
+  EXPECT_EQ(Table().winCursorRow[2], 1);
+  EXPECT_EQ(Table().winCursorCol[2], 1);
+  EXPECT_EQ(Table().winSaveOffset[2], offset);
+  EXPECT_EQ(Table().winRow[2], 4);  // the level keeps its fields until it is opened again
   TitleWindow(TitleTopLeft, "A");
   EXPECT_EQ(Chars(TakeScreen(machine_), 2, 4, 1), "A");
 }
@@ -140,7 +140,7 @@ TEST_F(RemoveTest, AShadowLeftOfColumnOneLandsAtTheEndOfTheRowAbove) {
       EXPECT_EQ(At(open, row, col), MakeCell(CellCode(At(original, row, col)), 8)) << row;
     }
   }
-  EXPECT_EQ(screenSave[0], At(original, 4, 79));                        // covered row 5, column -1
+  EXPECT_EQ(Table().screenSave[0], At(original, 4, 79));                // covered row 5, column -1
   EXPECT_EQ(CellAttr(At(open, 4, 79)), CellAttr(At(original, 4, 79)));  // not shaded
 }
 

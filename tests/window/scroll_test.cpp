@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "popwin/window.hpp"
 #include "tests/window/window_support.hpp"
-#include "window/window.hpp"
 
 namespace popwin {
 namespace {
@@ -36,7 +36,7 @@ TEST_F(ScrollTest, OnTheLastRowTheBiosScrollsExactlyTheInterior) {
   Open(kWindow1);
   TitleWindow(TitleTopCenter, "[ Window 1 ]");
   FillWindow1();  // the third advance already scrolled once
-  ASSERT_EQ(winCursorRow[1], 3);
+  ASSERT_EQ(Table().winCursorRow[1], 3);
   std::int16_t win = 1;
   WindowPrint(win, 4, "row4", 1);
   const Screenshot before = TakeScreen(machine_);
@@ -49,8 +49,8 @@ TEST_F(ScrollTest, OnTheLastRowTheBiosScrollsExactlyTheInterior) {
   EXPECT_EQ(scroll.cx, 0x0202);
   EXPECT_EQ(scroll.dx, 0x0413);
   EXPECT_EQ(bios.Calls().size(), 1u);
-  EXPECT_EQ(winCursorRow[1], 3);
-  EXPECT_EQ(winCursorCol[1], 1);
+  EXPECT_EQ(Table().winCursorRow[1], 3);
+  EXPECT_EQ(Table().winCursorCol[1], 1);
 
   const Screenshot after = TakeScreen(machine_);
   testing::ExpectChangesWithin(before, after, {3, 3, 3, 18});
@@ -66,15 +66,15 @@ TEST_F(ScrollTest, AboveTheLastRowTheCursorOnlyMovesDown) {
   std::int16_t win = 1;
   for (const std::int16_t row : std::initializer_list<std::int16_t>{1, 2}) {
     SCOPED_TRACE(::testing::Message() << "row " << row);
-    winCursorRow[1] = row;
-    winCursorCol[1] = 7;
+    Table().winCursorRow[1] = row;
+    Table().winCursorCol[1] = 7;
     const Screenshot before = TakeScreen(machine_);
     const BiosLog bios(machine_);
     WindowNewLine(win);
     EXPECT_TRUE(bios.Calls().empty());
     EXPECT_EQ(TakeScreen(machine_), before);
-    EXPECT_EQ(winCursorRow[1], row + 1);
-    EXPECT_EQ(winCursorCol[1], 1);
+    EXPECT_EQ(Table().winCursorRow[1], row + 1);
+    EXPECT_EQ(Table().winCursorCol[1], 1);
   }
 }
 
@@ -97,7 +97,7 @@ TEST_F(ScrollTest, TheRequestFollowsTheWindow) {
     SCOPED_TRACE(::testing::Message() << testing::BoxOf(c.window) << " cursor row " << c.cursorRow);
     StartOver();
     Open(c.window);
-    winCursorRow[1] = c.cursorRow;
+    Table().winCursorRow[1] = c.cursorRow;
     std::int16_t win = 1;
     const BiosLog bios(machine_);
     WindowNewLine(win);
@@ -106,8 +106,8 @@ TEST_F(ScrollTest, TheRequestFollowsTheWindow) {
     EXPECT_EQ(bios.Scrolls()[0].bx, c.bx);
     EXPECT_EQ(bios.Scrolls()[0].cx, c.cx);
     EXPECT_EQ(bios.Scrolls()[0].dx, c.dx);
-    EXPECT_EQ(winCursorRow[1], c.cursorRow);
-    EXPECT_EQ(winCursorCol[1], 1);
+    EXPECT_EQ(Table().winCursorRow[1], c.cursorRow);
+    EXPECT_EQ(Table().winCursorCol[1], 1);
   }
 }
 
@@ -120,7 +120,7 @@ TEST_F(ScrollTest, AOneRowInteriorIsBlankedAtEveryAdvance) {
     WindowNewLine(win);
     EXPECT_EQ(Chars(TakeScreen(machine_), 11, 41, 10), std::string(10, ' '));
     EXPECT_EQ(CellAttr(At(TakeScreen(machine_), 11, 41)), 0x71);
-    EXPECT_EQ(winCursorRow[1], 1);
+    EXPECT_EQ(Table().winCursorRow[1], 1);
   }
 }
 
@@ -142,16 +142,16 @@ TEST_F(ScrollTest, AWindowTheBiosCannotScrollStaysAsItIs) {
     PaintPattern();
     Open(window);
     const std::int16_t lastRow = static_cast<std::int16_t>(std::max(1, window.height - 2));
-    winCursorRow[1] = lastRow;
-    winCursorCol[1] = 4;
+    Table().winCursorRow[1] = lastRow;
+    Table().winCursorCol[1] = 4;
     const Screenshot before = TakeScreen(machine_);
     const BiosLog bios(machine_);
     std::int16_t win = 1;
     WindowNewLine(win);
     EXPECT_TRUE(bios.Calls().empty());
     EXPECT_EQ(TakeScreen(machine_), before);
-    EXPECT_EQ(winCursorRow[1], lastRow);
-    EXPECT_EQ(winCursorCol[1], 1);
+    EXPECT_EQ(Table().winCursorRow[1], lastRow);
+    EXPECT_EQ(Table().winCursorCol[1], 1);
   }
 }
 
@@ -165,8 +165,8 @@ TEST_F(ScrollTest, WithNoWindowOnlyTheCursorColumnOfLevelZeroResets) {
   EXPECT_EQ(win, 0);
   EXPECT_TRUE(bios.Calls().empty());
   EXPECT_EQ(TakeScreen(machine_), before);
-  EXPECT_EQ(winCursorRow[0], 5);
-  EXPECT_EQ(winCursorCol[0], 1);
+  EXPECT_EQ(Table().winCursorRow[0], 5);
+  EXPECT_EQ(Table().winCursorCol[0], 1);
 }
 
 }  // namespace

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "screen/text.hpp"
+#include "popwin/screen/text.hpp"
+#include "popwin/window.hpp"
 #include "tests/window/window_support.hpp"
-#include "window/window.hpp"
 
 namespace popwin {
 namespace {
@@ -35,8 +35,8 @@ class Stack {
   bool OpenOne() {
     WindowArgs window = RandomWindow();
     const Box covered = Covered(window);
-    const int next = winSaveOffset[windowCount + 1];
-    if (windowCount == 29 || next + covered.height * covered.width - 1 > kSaveBufferSize) {
+    const int next = Table().winSaveOffset[Table().windowCount + 1];
+    if (Table().windowCount == 29 || next + covered.height * covered.width - 1 > kSaveBufferSize) {
       return false;
     }
     snapshots_.push_back(TakeScreen(machine_));
@@ -75,7 +75,7 @@ class Stack {
           PlaceInTop();
           break;
         case 4:
-          if (windowCount > 0 && Pick(0, 3) == 0) ClearWindow();
+          if (Table().windowCount > 0 && Pick(0, 3) == 0) ClearWindow();
           break;
         default:
           PutText(Narrow(Pick(1, 25)), Narrow(Pick(1, 80)), RandomText(30), Narrow(Pick(0, 255)));
@@ -130,8 +130,8 @@ class Stack {
 
   // A title that stays on the top window's frame row.
   void Title() {
-    if (windowCount == 0) return;
-    const int most = winWidth[windowCount] - 4;
+    if (Table().windowCount == 0) return;
+    const int most = Table().winWidth[Table().windowCount] - 4;
     TitleWindow(Narrow(Pick(0, 7)), RandomText(std::max(0, most)));
   }
 
@@ -139,21 +139,21 @@ class Stack {
   // by a number that selects the top window.
   void PrintInto() {
     std::vector<std::int16_t> levels;
-    for (std::int16_t level = 1; level <= windowCount; ++level) {
-      if (winHeight[level] >= 3 && winWidth[level] >= 3) levels.push_back(level);
+    for (std::int16_t level = 1; level <= Table().windowCount; ++level) {
+      if (Table().winHeight[level] >= 3 && Table().winWidth[level] >= 3) levels.push_back(level);
     }
     if (levels.empty()) return;
     std::int16_t win =
         levels[static_cast<std::size_t>(Pick(0, static_cast<int>(levels.size()) - 1))];
-    if (win == windowCount && Pick(0, 1) == 0) win = Narrow(Pick(0, 1) == 0 ? 0 : -1);
+    if (win == Table().windowCount && Pick(0, 1) == 0) win = Narrow(Pick(0, 1) == 0 ? 0 : -1);
     WindowPrint(win, Narrow(Pick(0, 15)), RandomText(60), Narrow(Pick(0, 1)));
   }
 
   // Text placed and centred inside the top window's interior.
   void PlaceInTop() {
-    if (windowCount == 0) return;
-    const int innerHeight = winHeight[windowCount] - 2;
-    const int innerWidth = winWidth[windowCount] - 2;
+    if (Table().windowCount == 0) return;
+    const int innerHeight = Table().winHeight[Table().windowCount] - 2;
+    const int innerWidth = Table().winWidth[Table().windowCount] - 2;
     if (innerHeight < 1 || innerWidth < 1) return;
     const std::int16_t row = Narrow(Pick(1, innerHeight));
     if (Pick(0, 1) == 0) {
@@ -182,11 +182,11 @@ TEST_F(StackPropertyTest, RemovingEachWindowGivesBackWhatItCovered) {
     const bool writesOutside = trial % 2 == 1;
     Stack stack(machine_, random, writesOutside);
     const int wanted = std::uniform_int_distribution<int>(1, 29)(random);
-    while (windowCount < wanted && stack.OpenOne()) {
+    while (Table().windowCount < wanted && stack.OpenOne()) {
       ++windowsOpened;
       stack.WriteSome();
     }
-    while (windowCount > 0) {
+    while (Table().windowCount > 0) {
       stack.RemoveOneAndCheck();
       stack.WriteSome();
     }

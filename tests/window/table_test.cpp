@@ -1,12 +1,12 @@
-#include "window/table.hpp"
+#include "popwin/window/table.hpp"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <vector>
 
+#include "popwin/window.hpp"
 #include "tests/window/window_support.hpp"
-#include "window/window.hpp"
 
 namespace popwin {
 namespace {
@@ -21,12 +21,13 @@ using testing::WindowArgs;
 using TableTest = testing::WindowTest;
 
 std::vector<LevelArray*> AllFields() {
-  return {&winRow,   &winHeight, &winCol,        &winWidth,     &winAttr,
-          &winFrame, &winShadow, &winSaveOffset, &winCursorRow, &winCursorCol};
+  return {&Table().winRow,       &Table().winHeight,   &Table().winCol,    &Table().winWidth,
+          &Table().winAttr,      &Table().winFrame,    &Table().winShadow, &Table().winSaveOffset,
+          &Table().winCursorRow, &Table().winCursorCol};
 }
 
 std::vector<ScreenCell> SavedCells() {
-  const auto all = screenSave.All();
+  const auto all = Table().screenSave.All();
   return {all.begin(), all.end()};
 }
 
@@ -36,13 +37,13 @@ bool AllZero(std::span<const std::int16_t> values) {
 
 TEST_F(TableTest, SetUpGivesTheBoundsAndZeroesEveryFieldAndTheSaveBuffer) {
   for (LevelArray* field : AllFields()) field->Fill(7);
-  screenSave.Fill(0x1234);
+  Table().screenSave.Fill(0x1234);
   InitWindowTable();
-  EXPECT_EQ(maxWindows, 30);
-  EXPECT_EQ(saveBufferSize, 8000);
-  EXPECT_EQ(windowCount, 0);
+  EXPECT_EQ(Table().maxWindows, 30);
+  EXPECT_EQ(Table().saveBufferSize, 8000);
+  EXPECT_EQ(Table().windowCount, 0);
   for (LevelArray* field : AllFields()) EXPECT_TRUE(AllZero(field->All()));
-  const auto saved = screenSave.All();
+  const auto saved = Table().screenSave.All();
   EXPECT_TRUE(std::all_of(saved.begin(), saved.end(), [](ScreenCell c) { return c == 0; }));
 }
 
@@ -58,9 +59,9 @@ TEST_F(TableTest, IndicesOutsideTheLevelsOrTheBufferStopWithCode9) {
     SCOPED_TRACE(::testing::Message() << (c.level ? "winRow " : "screenSave ") << c.index);
     const auto touch = [&] {
       if (c.level) {
-        winRow[c.index] = 1;
+        Table().winRow[c.index] = 1;
       } else {
-        screenSave[c.index] = 1;
+        Table().screenSave[c.index] = 1;
       }
     };
     if (c.valid) {
@@ -73,11 +74,11 @@ TEST_F(TableTest, IndicesOutsideTheLevelsOrTheBufferStopWithCode9) {
 
 TEST_F(TableTest, EachLevelReservesTwiceItsCellsPlusOne) {
   for (const WindowArgs& window : testing::kDemoWindows) Open(window);
-  EXPECT_EQ(windowCount, 4);
+  EXPECT_EQ(Table().windowCount, 4);
   const std::int16_t expected[] = {0, 201, 802, 1139, 1596};
   for (std::int16_t level = 1; level <= 5; ++level) {
     SCOPED_TRACE(::testing::Message() << "level " << level);
-    EXPECT_EQ(winSaveOffset[level], expected[level - 1]);
+    EXPECT_EQ(Table().winSaveOffset[level], expected[level - 1]);
   }
 }
 
@@ -85,9 +86,9 @@ TEST_F(TableTest, AThirdFullScreenWindowStopsAfterRecordingButBeforeSavingOrDraw
   const WindowArgs fullScreen{.row = 1, .col = 1, .height = 25, .width = 80, .frameStyle = 2};
   Open(fullScreen);
   Open(fullScreen);
-  EXPECT_EQ(winSaveOffset[1], 0);
-  EXPECT_EQ(winSaveOffset[2], 4001);
-  EXPECT_EQ(winSaveOffset[3], 8002);
+  EXPECT_EQ(Table().winSaveOffset[1], 0);
+  EXPECT_EQ(Table().winSaveOffset[2], 4001);
+  EXPECT_EQ(Table().winSaveOffset[3], 8002);
   const auto screen = TakeScreen(machine_);
   const auto saved = SavedCells();
 
@@ -101,17 +102,17 @@ TEST_F(TableTest, AThirdFullScreenWindowStopsAfterRecordingButBeforeSavingOrDraw
                          .explode = 1};
   ExpectStop(ExpectRunError([&] { Open(third); }), ErrorCode::SubscriptOutOfRange,
              "window/open.cpp");
-  EXPECT_EQ(windowCount, 3);
-  EXPECT_EQ(winCursorRow[3], 1);
-  EXPECT_EQ(winCursorCol[3], 1);
-  EXPECT_EQ(winSaveOffset[4], 8002 + 4001);
-  EXPECT_EQ(winRow[3], 1);
-  EXPECT_EQ(winCol[3], 1);
-  EXPECT_EQ(winHeight[3], 25);
-  EXPECT_EQ(winWidth[3], 80);
-  EXPECT_EQ(winAttr[3], 0x4F);
-  EXPECT_EQ(winFrame[3], 3);
-  EXPECT_EQ(winShadow[3], 0);
+  EXPECT_EQ(Table().windowCount, 3);
+  EXPECT_EQ(Table().winCursorRow[3], 1);
+  EXPECT_EQ(Table().winCursorCol[3], 1);
+  EXPECT_EQ(Table().winSaveOffset[4], 8002 + 4001);
+  EXPECT_EQ(Table().winRow[3], 1);
+  EXPECT_EQ(Table().winCol[3], 1);
+  EXPECT_EQ(Table().winHeight[3], 25);
+  EXPECT_EQ(Table().winWidth[3], 80);
+  EXPECT_EQ(Table().winAttr[3], 0x4F);
+  EXPECT_EQ(Table().winFrame[3], 3);
+  EXPECT_EQ(Table().winShadow[3], 0);
   EXPECT_EQ(TakeScreen(machine_), screen);
   EXPECT_EQ(SavedCells(), saved);
 }
@@ -120,20 +121,20 @@ TEST_F(TableTest, TwentyNineWindowsFitAndTheThirtiethStopsWithOnlyItsCursorSet) 
   for (std::int16_t k = 0; k < 29; ++k) {
     Open({.row = 2, .col = static_cast<std::int16_t>(1 + 2 * k), .height = 3, .width = 3});
   }
-  EXPECT_EQ(windowCount, 29);
+  EXPECT_EQ(Table().windowCount, 29);
   const auto screen = TakeScreen(machine_);
   const auto saved = SavedCells();
 
   ExpectStop(ExpectRunError([] { Open({.row = 10, .col = 10, .height = 3, .width = 3}); }),
              ErrorCode::SubscriptOutOfRange, "window/open.cpp");
-  EXPECT_EQ(windowCount, 30);
-  EXPECT_EQ(winCursorRow[30], 1);
-  EXPECT_EQ(winCursorCol[30], 1);
-  for (LevelArray* field :
-       {&winRow, &winHeight, &winCol, &winWidth, &winAttr, &winFrame, &winShadow}) {
+  EXPECT_EQ(Table().windowCount, 30);
+  EXPECT_EQ(Table().winCursorRow[30], 1);
+  EXPECT_EQ(Table().winCursorCol[30], 1);
+  for (LevelArray* field : {&Table().winRow, &Table().winHeight, &Table().winCol, &Table().winWidth,
+                            &Table().winAttr, &Table().winFrame, &Table().winShadow}) {
     EXPECT_EQ((*field)[30], 0);
   }
-  EXPECT_EQ(winSaveOffset[30], 29 * (2 * 9 + 1));  // fixed when level 29 opened
+  EXPECT_EQ(Table().winSaveOffset[30], 29 * (2 * 9 + 1));  // fixed when level 29 opened
   EXPECT_EQ(TakeScreen(machine_), screen);
   EXPECT_EQ(SavedCells(), saved);
 }
@@ -151,24 +152,24 @@ TEST_F(TableTest, ASaveAreaMustEndWithinTheBuffer) {
     StartOver();
     Open({.row = 1, .col = 1, .height = 25, .width = 80});
     Open({.row = 1, .col = 1, .height = 24, .width = 80});
-    ASSERT_EQ(winSaveOffset[3], 7842);
+    ASSERT_EQ(Table().winSaveOffset[3], 7842);
     const auto screen = TakeScreen(machine_);
     const auto saved = SavedCells();
     const WindowArgs last{.row = 23, .col = 1, .height = c.height, .width = c.width, .attr = 0x70};
     if (c.fits) {
       Open(last);
-      EXPECT_EQ(screenSave[7842], At(screen, 23, 1));
-      EXPECT_EQ(screenSave[8000], At(screen, 25, 53));
+      EXPECT_EQ(Table().screenSave[7842], At(screen, 23, 1));
+      EXPECT_EQ(Table().screenSave[8000], At(screen, 25, 53));
       continue;
     }
     ExpectStop(ExpectRunError([&] { Open(last); }), ErrorCode::SubscriptOutOfRange,
                "window/open.cpp");
-    EXPECT_EQ(windowCount, 3);
-    EXPECT_EQ(winRow[3], 23);
-    EXPECT_EQ(winHeight[3], c.height);
-    EXPECT_EQ(winWidth[3], c.width);
-    EXPECT_EQ(winAttr[3], 0x70);
-    EXPECT_EQ(winSaveOffset[4], 7842 + 2 * 160 + 1);
+    EXPECT_EQ(Table().windowCount, 3);
+    EXPECT_EQ(Table().winRow[3], 23);
+    EXPECT_EQ(Table().winHeight[3], c.height);
+    EXPECT_EQ(Table().winWidth[3], c.width);
+    EXPECT_EQ(Table().winAttr[3], 0x70);
+    EXPECT_EQ(Table().winSaveOffset[4], 7842 + 2 * 160 + 1);
     EXPECT_EQ(TakeScreen(machine_), screen);
     EXPECT_EQ(SavedCells(), saved);
   }
@@ -178,12 +179,12 @@ TEST_F(TableTest, ALevelOpenedAgainSavesWhereItsLastWindowSaved) {
   machine_.SetCellAt(9, 39, 0x4E21);
   Open({.row = 2, .col = 2, .height = 5, .width = 20});
   Open({.row = 4, .col = 10, .height = 8, .width = 30, .shadowMode = 2});
-  const std::int16_t offset = winSaveOffset[2];
+  const std::int16_t offset = Table().winSaveOffset[2];
   RemoveWindow();
   Open({.row = 10, .col = 40, .height = 3, .width = 6});
-  EXPECT_EQ(winSaveOffset[2], offset);
-  EXPECT_EQ(screenSave[offset], 0x4E21);
-  EXPECT_EQ(winSaveOffset[3], offset + 2 * 18 + 1);
+  EXPECT_EQ(Table().winSaveOffset[2], offset);
+  EXPECT_EQ(Table().screenSave[offset], 0x4E21);
+  EXPECT_EQ(Table().winSaveOffset[3], offset + 2 * 18 + 1);
 }
 
 }  // namespace

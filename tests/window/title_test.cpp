@@ -2,8 +2,8 @@
 
 #include <string>
 
+#include "popwin/window.hpp"
 #include "tests/window/window_support.hpp"
-#include "window/window.hpp"
 
 namespace popwin {
 namespace {

@@ -6,14 +6,14 @@
 #include <random>
 #include <set>
 
-#include "window/window.hpp"
+#include "popwin/window.hpp"
 
 namespace popwin::testing {
 
 WindowTest::WindowTest() { InitWindowTable(); }
 
 void WindowTest::StartOver() {
-  ResetWindowTable();
+  ResetSession();
   InitWindowTable();
 }
 

@@ -10,9 +10,9 @@
 #include <string_view>
 #include <vector>
 
-#include "common/error.hpp"
-#include "common/text.hpp"
-#include "screen/emu/machine.hpp"
+#include "popwin/common/error.hpp"
+#include "popwin/common/text.hpp"
+#include "popwin/emu/machine.hpp"
 #include "tests/support/fixture.hpp"
 
 namespace popwin::testing {
@@ -22,7 +22,8 @@ namespace popwin::testing {
 class WindowTest : public FreshWindows {
  protected:
   WindowTest();
-  // An empty table again, set up, for the next row of a table of cases.
+  // The session afresh and its table set up, for the next row of a table
+  // of cases.
   static void StartOver();
 };
 

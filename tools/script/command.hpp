@@ -9,12 +9,12 @@
 #include <string_view>
 #include <vector>
 
-#include "screen/emu/keys.hpp"
-#include "screen/emu/machine.hpp"
+#include "popwin/emu/keys.hpp"
+#include "popwin/emu/machine.hpp"
 
 namespace popwin::script {
 
-struct Session {
+struct ScriptState {
   emu::Machine* machine = nullptr;
   // Everything the script prints, in order: inspection output and the trace.
   std::string output;
@@ -36,7 +36,7 @@ using Arguments = std::vector<Argument>;
 
 // A runner may throw ScriptError before it changes anything, for an argument
 // that is of the right kind but not one the command takes.
-using CommandRunner = void (*)(const Arguments& args, Session& session);
+using CommandRunner = void (*)(const Arguments& args, ScriptState& session);
 
 struct Command {
   std::string_view name;
@@ -55,6 +55,6 @@ struct Command {
 
 // Has the session's machine report each BIOS video call to the session, which
 // prints it while the trace is on.
-void WatchBios(Session& session);
+void WatchBios(ScriptState& session);
 
 }  // namespace popwin::script

@@ -3,11 +3,11 @@
 #include <array>
 #include <string>
 
-#include "screen/console.hpp"
-#include "screen/rect.hpp"
-#include "screen/text.hpp"
+#include "popwin/screen/console.hpp"
+#include "popwin/screen/rect.hpp"
+#include "popwin/screen/text.hpp"
+#include "popwin/window.hpp"
 #include "tools/script/command.hpp"
-#include "window/window.hpp"
 
 namespace popwin::script {
 
@@ -17,83 +17,85 @@ namespace {
 // argument is a constant, so the write lands in a copy.
 std::int16_t Win(const Arguments& a) { return a[0].number; }
 
-void RunInitWindowTable(const Arguments&, Session&) { InitWindowTable(); }
+void RunInitWindowTable(const Arguments&, ScriptState&) { InitWindowTable(); }
 
-void RunOpenWindow(const Arguments& a, Session&) {
+void RunOpenWindow(const Arguments& a, ScriptState&) {
   OpenWindow(a[0].number, a[1].number, a[2].number, a[3].number, a[4].number, a[5].number,
              a[6].number, a[7].number);
 }
 
-void RunTitleWindow(const Arguments& a, Session&) { TitleWindow(a[0].number, a[1].text); }
-void RunRemoveWindow(const Arguments&, Session&) { RemoveWindow(); }
-void RunClearWindow(const Arguments&, Session&) { ClearWindow(); }
+void RunTitleWindow(const Arguments& a, ScriptState&) { TitleWindow(a[0].number, a[1].text); }
+void RunRemoveWindow(const Arguments&, ScriptState&) { RemoveWindow(); }
+void RunClearWindow(const Arguments&, ScriptState&) { ClearWindow(); }
 
-void RunWindowPrintAt(const Arguments& a, Session&) {
+void RunWindowPrintAt(const Arguments& a, ScriptState&) {
   WindowPrintAt(a[0].number, a[1].number, a[2].text);
 }
 
-void RunWindowCenter(const Arguments& a, Session&) { WindowCenter(a[0].number, a[1].text); }
-void RunWindowLocate(const Arguments& a, Session&) { WindowLocate(a[0].number, a[1].number); }
+void RunWindowCenter(const Arguments& a, ScriptState&) { WindowCenter(a[0].number, a[1].text); }
+void RunWindowLocate(const Arguments& a, ScriptState&) { WindowLocate(a[0].number, a[1].number); }
 
-void RunWindowPrint(const Arguments& a, Session&) {
+void RunWindowPrint(const Arguments& a, ScriptState&) {
   std::int16_t win = Win(a);
   WindowPrint(win, a[1].number, a[2].text, a[3].number);
 }
 
-void RunWindowPutText(const Arguments& a, Session&) {
+void RunWindowPutText(const Arguments& a, ScriptState&) {
   std::int16_t win = Win(a);
   WindowPutText(win, a[1].number, a[2].text);
 }
 
-void RunWindowNewLine(const Arguments& a, Session&) {
+void RunWindowNewLine(const Arguments& a, ScriptState&) {
   std::int16_t win = Win(a);
   WindowNewLine(win);
 }
 
-void RunWordLength(const Arguments& a, Session& session) {
+void RunWordLength(const Arguments& a, ScriptState& session) {
   std::int16_t length = 0;
   WordLength(length, a[0].text);
   session.output += "WordLength " + std::to_string(length) + '\n';
 }
 
-void RunDrawFrame(const Arguments& a, Session&) {
+void RunDrawFrame(const Arguments& a, ScriptState&) {
   DrawFrame(a[0].number, a[1].number, a[2].number, a[3].number, a[4].number, a[5].number);
 }
 
-void RunPutText(const Arguments& a, Session&) {
+void RunPutText(const Arguments& a, ScriptState&) {
   PutText(a[0].number, a[1].number, a[2].text, a[3].number);
 }
 
-void RunPutCentered(const Arguments& a, Session&) {
+void RunPutCentered(const Arguments& a, ScriptState&) {
   PutCentered(a[0].number, a[1].number, a[2].number, a[3].text, a[4].number);
 }
 
-void RunFillRect(const Arguments& a, Session&) {
+void RunFillRect(const Arguments& a, ScriptState&) {
   FillRect(a[0].number, a[1].number, a[2].number, a[3].number, a[4].number, a[5].number);
 }
 
-void RunPaintRect(const Arguments& a, Session&) {
+void RunPaintRect(const Arguments& a, ScriptState&) {
   PaintRect(a[0].number, a[1].number, a[2].number, a[3].number, a[4].number);
 }
 
 // The buffer is screenSave from the element given: forming it checks that
 // index (code 9), and the primitive refuses a rectangle that would run past
 // the buffer's end.
-void RunSaveRect(const Arguments& a, Session&) {
-  SaveRect(a[0].number, a[1].number, a[2].number, a[3].number, screenSave.From(a[4].number));
+void RunSaveRect(const Arguments& a, ScriptState&) {
+  SaveRect(a[0].number, a[1].number, a[2].number, a[3].number,
+           Table().screenSave.From(a[4].number));
 }
 
-void RunRestoreRect(const Arguments& a, Session&) {
-  RestoreRect(a[0].number, a[1].number, a[2].number, a[3].number, screenSave.From(a[4].number));
+void RunRestoreRect(const Arguments& a, ScriptState&) {
+  RestoreRect(a[0].number, a[1].number, a[2].number, a[3].number,
+              Table().screenSave.From(a[4].number));
 }
 
-void RunConsoleClear(const Arguments&, Session&) { ConsoleClear(); }
-void RunConsoleCursor(const Arguments& a, Session&) { ConsoleLocate(a[0].number, a[1].number); }
-void RunConsolePrint(const Arguments& a, Session&) { ConsolePrint(a[0].text); }
-void RunConsoleNewLine(const Arguments&, Session&) { ConsoleNewLine(); }
+void RunConsoleClear(const Arguments&, ScriptState&) { ConsoleClear(); }
+void RunConsoleCursor(const Arguments& a, ScriptState&) { ConsoleLocate(a[0].number, a[1].number); }
+void RunConsolePrint(const Arguments& a, ScriptState&) { ConsolePrint(a[0].text); }
+void RunConsoleNewLine(const Arguments&, ScriptState&) { ConsoleNewLine(); }
 
 emu::Key NextScriptedKey(void* context) {
-  auto& session = *static_cast<Session*>(context);
+  auto& session = *static_cast<ScriptState*>(context);
   if (session.nextKey >= session.keys.size()) return emu::Key::Of(emu::Key::Kind::EndOfInput);
   return session.keys[session.nextKey++];
 }
@@ -116,7 +118,7 @@ std::string QuotedLine(const std::string& line) {
   return quoted + '"';
 }
 
-void RunConsoleRead(const Arguments& a, Session& session) {
+void RunConsoleRead(const Arguments& a, ScriptState& session) {
   session.keys = a[0].keys;
   session.keys.push_back(emu::Key::Of(emu::Key::Kind::Enter));
   session.nextKey = 0;

@@ -5,11 +5,11 @@
 #include <cstdio>
 #include <string>
 
-#include "screen/console.hpp"
-#include "screen/dump.hpp"
+#include "popwin/screen/console.hpp"
+#include "popwin/screen/dump.hpp"
+#include "popwin/window/table.hpp"
 #include "tools/script/command.hpp"
 #include "tools/script/lexer.hpp"
-#include "window/table.hpp"
 
 namespace popwin::script {
 
@@ -21,10 +21,10 @@ std::string Hex(unsigned value, int digits) {
   return buffer.data();
 }
 
-void RunShow(const Arguments&, Session& session) { session.output += DumpTextRows(); }
-void RunAttrs(const Arguments&, Session& session) { session.output += DumpAttrRows(); }
+void RunShow(const Arguments&, ScriptState& session) { session.output += DumpTextRows(); }
+void RunAttrs(const Arguments&, ScriptState& session) { session.output += DumpAttrRows(); }
 
-void RunCell(const Arguments& a, Session& session) {
+void RunCell(const Arguments& a, ScriptState& session) {
   const std::int16_t row = a[0].number;
   const std::int16_t col = a[1].number;
   const emu::Machine& machine = *session.machine;
@@ -37,9 +37,9 @@ void RunCell(const Arguments& a, Session& session) {
                     " ch=" + Hex(CellCode(cell), 2) + " attr=" + Hex(CellAttr(cell), 2) + '\n';
 }
 
-void RunTable(const Arguments&, Session& session) {
+void RunTable(const Arguments&, ScriptState& session) {
   std::string& out = session.output;
-  out += "windowCount " + std::to_string(windowCount) + '\n';
+  out += "windowCount " + std::to_string(Table().windowCount) + '\n';
   for (int level = LevelArray::kFirst; level <= LevelArray::kLast; ++level) {
     const auto field = [&](const char* name, const LevelArray& values) {
       out += ' ';
@@ -48,27 +48,27 @@ void RunTable(const Arguments&, Session& session) {
       out += std::to_string(values[level]);
     };
     out += "level " + std::to_string(level);
-    field("row", winRow);
-    field("col", winCol);
-    field("height", winHeight);
-    field("width", winWidth);
-    field("attr", winAttr);
-    field("frame", winFrame);
-    field("shadow", winShadow);
-    field("saveOffset", winSaveOffset);
-    field("cursorRow", winCursorRow);
-    field("cursorCol", winCursorCol);
+    field("row", Table().winRow);
+    field("col", Table().winCol);
+    field("height", Table().winHeight);
+    field("width", Table().winWidth);
+    field("attr", Table().winAttr);
+    field("frame", Table().winFrame);
+    field("shadow", Table().winShadow);
+    field("saveOffset", Table().winSaveOffset);
+    field("cursorRow", Table().winCursorRow);
+    field("cursorCol", Table().winCursorCol);
     out += '\n';
   }
 }
 
 // The whole run is checked before anything is printed, so a request that
 // reaches past the buffer prints no partial line.
-void RunSave(const Arguments& a, Session& session) {
+void RunSave(const Arguments& a, ScriptState& session) {
   const std::int16_t first = a[0].number;
   const std::int16_t count = a[1].number;
   if (count < 0) throw ScriptError{"save count must not be negative"};
-  const std::span<const ScreenCell> run = screenSave.From(first);
+  const std::span<const ScreenCell> run = Table().screenSave.From(first);
   if (static_cast<std::size_t>(count) > run.size()) RunError(ErrorCode::SubscriptOutOfRange);
   std::string line;
   for (std::size_t k = 0; k < static_cast<std::size_t>(count); ++k) {
@@ -78,16 +78,16 @@ void RunSave(const Arguments& a, Session& session) {
   session.output += line + '\n';
 }
 
-void RunCursor(const Arguments&, Session& session) {
+void RunCursor(const Arguments&, ScriptState& session) {
   const ConsolePosition cursor = ConsoleCursor();
   session.output +=
       "cursor " + std::to_string(cursor.row) + ' ' + std::to_string(cursor.col) + '\n';
 }
 
-void RunEcho(const Arguments& a, Session& session) { session.output += a[0].text + '\n'; }
-void RunTrace(const Arguments& a, Session& session) { session.tracing = a[0].on; }
+void RunEcho(const Arguments& a, ScriptState& session) { session.output += a[0].text + '\n'; }
+void RunTrace(const Arguments& a, ScriptState& session) { session.tracing = a[0].on; }
 
-void RunMode(const Arguments& a, Session& session) {
+void RunMode(const Arguments& a, ScriptState& session) {
   const std::int16_t mode = a[0].number;
   if (mode != emu::kMode40Color && mode != emu::kMode80Color && mode != emu::kMode80Mono) {
     throw ScriptError{"mode must be 1, 3 or 7"};
@@ -98,7 +98,7 @@ void RunMode(const Arguments& a, Session& session) {
 // Get-mode passes nothing but AX that matters; every other call shows all
 // four registers, as they were passed in.
 void TraceBiosCall(void* context, const emu::Registers& registers) {
-  auto& session = *static_cast<Session*>(context);
+  auto& session = *static_cast<ScriptState*>(context);
   if (!session.tracing) return;
   std::string line = "int10 ax=" + Hex(registers.ax, 4);
   if (emu::High(registers.ax) != emu::kBiosGetMode) {
@@ -120,6 +120,6 @@ constexpr std::array kInspectionCommands = {
 
 std::span<const Command> InspectionCommands() { return kInspectionCommands; }
 
-void WatchBios(Session& session) { session.machine->SetBiosObserver(TraceBiosCall, &session); }
+void WatchBios(ScriptState& session) { session.machine->SetBiosObserver(TraceBiosCall, &session); }
 
 }  // namespace popwin::script

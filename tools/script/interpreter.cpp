@@ -4,28 +4,17 @@
 #include <span>
 #include <vector>
 
-#include "common/error.hpp"
-#include "screen/console.hpp"
+#include "popwin/common/error.hpp"
+#include "popwin/screen/console.hpp"
+#include "popwin/window.hpp"
 #include "tools/script/command.hpp"
 #include "tools/script/lexer.hpp"
-#include "window/window.hpp"
 
 namespace popwin::script {
 
 namespace {
 
 constexpr std::string_view kModeCommand = "mode";
-
-// The state a script starts from, and the one it leaves behind.
-void ResetLibrary() {
-  ResetConsole();
-  ResetWindowTable();
-  for (Text* frameCharacter :
-       {&frameTopLeft, &frameTopEdge, &frameTopRight, &frameLeftEdge, &frameRightEdge,
-        &frameBottomLeft, &frameBottomEdge, &frameBottomRight}) {
-    *frameCharacter = Text{};
-  }
-}
 
 const Command* FindCommand(std::string_view name) {
   for (const std::span<const Command> commands : {LibraryCommands(), InspectionCommands()}) {
@@ -81,7 +70,7 @@ Arguments BindArguments(const Command& command, std::span<const Token> tokens) {
 
 // Runs one line; `commandsRun` counts the commands so far, since `mode` is
 // only taken as the first.
-void RunLine(std::string_view line, Session& session, int& commandsRun) {
+void RunLine(std::string_view line, ScriptState& session, int& commandsRun) {
   const std::vector<Token> tokens = LexLine(line);
   if (tokens.empty()) return;
   if (tokens.front().kind != TokenKind::Name) {
@@ -114,15 +103,19 @@ std::string ErrorLine(int lineNumber, const std::string& what) {
 }  // namespace
 
 ScriptRun RunScript(std::string_view script, const ScriptDisplay& display) {
-  emu::Machine& previousMachine = emu::ActiveMachine();
-  const auto machine = std::make_unique<emu::Machine>();
-  emu::InstallMachine(machine.get());
-  ResetLibrary();
+  const auto library = std::make_unique<Session>();
+  return RunScript(script, *library, display);
+}
 
-  Session session;
-  session.machine = machine.get();
+ScriptRun RunScript(std::string_view script, Session& library, const ScriptDisplay& display) {
+  const ScopedSession current(library);
+  ResetSession();
+  emu::Machine& machine = library.display.machine;
+
+  ScriptState session;
+  session.machine = &machine;
   WatchBios(session);
-  if (display.clock != nullptr) emu::SetDisplayPace(*machine, *display.clock, display.pace);
+  if (display.clock != nullptr) emu::SetDisplayPace(machine, *display.clock, display.pace);
 
   ScriptRun run;
   int lineNumber = 0;
@@ -144,13 +137,12 @@ ScriptRun RunScript(std::string_view script, const ScriptDisplay& display) {
       run.errors = ErrorLine(lineNumber, DescribeRunError(error.code, error.at));
     }
   }
-  if (display.clock != nullptr) emu::SetDisplayPace(*machine, *display.clock, emu::Pace::Off);
-  if (display.finished != nullptr) display.finished(display.context);
+  if (display.clock != nullptr) emu::SetDisplayPace(machine, *display.clock, emu::Pace::Off);
   run.output = std::move(session.output);
-  run.screen = CaptureScreen(*machine);
-
-  ResetLibrary();
-  emu::InstallMachine(&previousMachine);
+  run.screen = CaptureScreen(machine);
+  // What was typed or observed belongs to this run alone.
+  machine.SetKeySource(emu::KeySource{});
+  machine.SetBiosObserver(nullptr, nullptr);
   return run;
 }
 

@@ -5,7 +5,8 @@
 #include <string>
 #include <string_view>
 
-#include "screen/emu/retrace_clock.hpp"
+#include "popwin/emu/retrace_clock.hpp"
+#include "popwin/window/session.hpp"
 #include "tools/script/picture.hpp"
 
 namespace popwin::script {
@@ -31,17 +32,19 @@ struct ScriptDisplay {
   emu::Pace pace = emu::Pace::Off;
   // Asked before each line: true ends the run there, as its end would.
   bool (*stopRequested)(void* context) = nullptr;
-  // Called once the run has ended, however it ended, while the script's
-  // screen is still the active machine's.
-  void (*finished)(void* context) = nullptr;
   void* context = nullptr;
 };
 
 // Runs every line of the script in order, until its end, the first error or
-// a stop the display asks for. The script starts on blanks in 0x07 with the
-// console cursor at 1, 1 and an all-zero window table; afterwards the library
-// is left in that same fresh state (and the machine that was active before is
-// active again), so runs in one process never see each other.
+// a stop the display asks for, on a session of its own, so runs in one
+// process never see each other or the caller's session. The script starts on
+// blanks in 0x07 with the console cursor at 1, 1 and an all-zero window table.
 [[nodiscard]] ScriptRun RunScript(std::string_view script, const ScriptDisplay& display = {});
+
+// The same on `library`, which is started afresh first and left as the
+// script leaves it: for a caller that shows the session (the live terminal).
+// The session that was current before is current again afterwards.
+[[nodiscard]] ScriptRun RunScript(std::string_view script, Session& library,
+                                  const ScriptDisplay& display = {});
 
 }  // namespace popwin::script

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "screen/emu/keys.hpp"
+#include "popwin/emu/keys.hpp"
 
 namespace popwin::script {
 

@@ -5,20 +5,22 @@
 #include <string>
 #include <string_view>
 
-#include "screen/emu/retrace_clock.hpp"
+#include "popwin/emu/retrace_clock.hpp"
+#include "popwin/window/session.hpp"
 #include "tools/script/interpreter.hpp"
 
 namespace popwin::script {
 
-// Takes over the terminal on standard input and output. Returns why it
-// cannot, with nothing changed; empty when it did.
-[[nodiscard]] std::string StartLiveTerminal();
+// Takes over the terminal on standard input and output to show `library`.
+// Returns why it cannot, with nothing changed; empty when it did.
+[[nodiscard]] std::string StartLiveTerminal(Session& library);
 
-// Runs the script on the terminal StartLiveTerminal took over, the display
-// at `pace` on the real clock and each frame presented; at the end, however
-// the script ended, waits for a key, then gives the terminal back with the
-// final screen printed into it. A stop signal ends the run at once, at the
-// next line; the status is then 128 plus the signal, else the script's.
-[[nodiscard]] ScriptRun RunScriptLive(std::string_view script, emu::Pace pace);
+// Runs the script on `library`, shown on the terminal StartLiveTerminal took
+// over, the display at `pace` on the real clock and each frame presented; at
+// the end, however the script ended, waits for a key, then gives the
+// terminal back with the final screen printed into it. A stop signal ends
+// the run at once, at the next line; the status is then 128 plus the signal,
+// else the script's.
+[[nodiscard]] ScriptRun RunScriptLive(std::string_view script, Session& library, emu::Pace pace);
 
 }  // namespace popwin::script

@@ -12,8 +12,8 @@
 #include <string>
 #include <string_view>
 
-#include "screen/emu/retrace_clock.hpp"
-#include "screen/term/pace_name.hpp"
+#include "popwin/emu/retrace_clock.hpp"
+#include "popwin/term/pace_name.hpp"
 #include "tools/script/interpreter.hpp"
 #include "tools/script/live.hpp"
 #include "tools/script/picture.hpp"
@@ -152,16 +152,19 @@ int main(int argc, char** argv) {
     return kFileStatus;
   }
 
+  // The session shown live is the one the script runs on.
+  static popwin::Session library;
   if (options.live) {
-    if (const std::string refused = popwin::script::StartLiveTerminal(); !refused.empty()) {
+    if (const std::string refused = popwin::script::StartLiveTerminal(library); !refused.empty()) {
       std::cerr << "popwin-script: " << refused << '\n';
       return popwin::script::kScriptErrorStatus;
     }
   }
   // What a live script prints would land in the middle of the screen shown:
   // it prints nothing, and its errors come once the terminal is back.
-  const popwin::script::ScriptRun run = options.live ? popwin::script::RunScriptLive(*script, pace)
-                                                     : popwin::script::RunScript(*script);
+  const popwin::script::ScriptRun run = options.live
+                                            ? popwin::script::RunScriptLive(*script, library, pace)
+                                            : popwin::script::RunScript(*script, library);
   if (!options.live) std::cout << run.output << std::flush;
   std::cerr << run.errors;
 

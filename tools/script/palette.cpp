@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "screen/emu/machine.hpp"
+#include "popwin/emu/machine.hpp"
 
 namespace popwin::script {
 

@@ -3,7 +3,7 @@
 #include <optional>
 #include <string_view>
 
-#include "screen/cp437.hpp"
+#include "popwin/screen/cp437.hpp"
 #include "tools/script/glyph_shapes.hpp"
 #include "tools/script/palette.hpp"
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "common/text.hpp"
-#include "screen/emu/machine.hpp"
+#include "popwin/common/text.hpp"
+#include "popwin/emu/machine.hpp"
 
 namespace popwin::script {
 

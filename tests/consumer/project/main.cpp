@@ -4,9 +4,9 @@
 #include <iostream>
 #include <string>
 
-#include "screen/emu/machine.hpp"
-#include "screen/screen.hpp"
-#include "window/window.hpp"
+#include "popwin/emu/machine.hpp"
+#include "popwin/screen.hpp"
+#include "popwin/window.hpp"
 
 int main() {
   popwin::InitWindowTable();
@@ -17,14 +17,14 @@ int main() {
   popwin::WindowPrint(win, 0, line, 0);
 
   std::cout << popwin::DumpTextRows();
-  const popwin::emu::Machine& machine = popwin::emu::ActiveMachine();
+  const popwin::emu::Machine& machine = popwin::CurrentMachine();
   std::string shown;
   for (std::size_t k = 0; k < 28; ++k) {
     shown.push_back(
         static_cast<char>(popwin::CellCode(machine.CellAt(2, 2 + static_cast<int>(k)))));
   }
   // 28 interior columns: the last word moved to the next row.
-  if (win != 1 || popwin::windowCount != 1 || shown != "printed from outside the    ") {
+  if (win != 1 || popwin::Table().windowCount != 1 || shown != "printed from outside the    ") {
     std::cerr << "unexpected window content: \"" << shown << "\"\n";
     return 1;
   }

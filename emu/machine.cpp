@@ -1,0 +1,118 @@
+#include "popwin/emu/machine.hpp"
+
+#include <algorithm>
+
+#include "popwin/common/error.hpp"
+
+namespace popwin::emu {
+
+namespace {
+
+constexpr std::uint16_t kBlankCell = 0x0720;
+
+}  // namespace
+
+Machine::Machine(std::uint8_t mode) : mode_(kMode80Color) {
+  memory_.fill(kGuardByte);
+  SetMode(mode);
+}
+
+void Machine::SetMode(std::uint8_t mode) {
+  if (mode != kMode40Color && mode != kMode80Color && mode != kMode80Mono) {
+    RunError(ErrorCode::IllegalFunctionCall);
+  }
+  mode_ = mode;
+  // The part of the page a narrower mode does not show becomes guard bytes, so
+  // a write past the end of a 40-column screen is caught like any other.
+  std::fill(memory_.begin() + static_cast<std::ptrdiff_t>(kGuardBytes + ScreenBytes()),
+            memory_.begin() + static_cast<std::ptrdiff_t>(kGuardBytes + kMaxScreenBytes),
+            kGuardByte);
+  // A mode set clears the screen to blanks, as the BIOS does.
+  for (int row = 0; row < Rows(); ++row) {
+    for (int col = 0; col < Columns(); ++col) SetCellAt(row, col, kBlankCell);
+  }
+}
+
+std::span<const std::uint8_t> Machine::Screen() const {
+  return std::span<const std::uint8_t>(memory_).subspan(kGuardBytes, ScreenBytes());
+}
+
+std::uint16_t Machine::CellAt(int row, int col) const {
+  const auto offset = static_cast<std::size_t>((row * Columns() + col) * 2);
+  return Word(memory_[kGuardBytes + offset + 1], memory_[kGuardBytes + offset]);
+}
+
+void Machine::SetCellAt(int row, int col, std::uint16_t cell) {
+  const auto offset = static_cast<std::size_t>((row * Columns() + col) * 2);
+  memory_[kGuardBytes + offset] = Low(cell);
+  memory_[kGuardBytes + offset + 1] = High(cell);
+}
+
+bool Machine::GuardsIntact() const {
+  const auto isGuard = [](std::uint8_t b) { return b == kGuardByte; };
+  const auto* front = memory_.data();
+  const auto* back = memory_.data() + kGuardBytes + ScreenBytes();
+  return std::all_of(front, front + kGuardBytes, isGuard) &&
+         std::all_of(back, memory_.data() + memory_.size(), isGuard);
+}
+
+void Machine::OtherService(const Registers& registers) {
+  if (High(registers.ax) == kBiosScrollUp) ScrollUp(registers);
+}
+
+// Moves rows CH+lines..DH of columns CL..DL up by `lines` and blanks the rows
+// that come free in attribute BH; AL 0 or a count beyond the height blanks the
+// whole rectangle. The rectangle is clipped to the screen first, and an empty
+// or inverted one changes nothing.
+void Machine::ScrollUp(const Registers& registers) {
+  const int top = High(registers.cx);
+  const int left = Low(registers.cx);
+  const int bottom = std::min<int>(High(registers.dx), Rows() - 1);
+  const int right = std::min<int>(Low(registers.dx), Columns() - 1);
+  if (top > bottom || left > right) return;
+  const int height = bottom - top + 1;
+  int lines = Low(registers.ax);
+  if (lines == 0 || lines > height) lines = height;
+  // Row by row as byte ranges: a scroll moves every cell of the window. The
+  // row's place and length are worked out once; nothing in the loop changes
+  // the mode.
+  const auto rowStep = static_cast<std::size_t>(Columns()) * 2;
+  const auto rowBytes = static_cast<std::size_t>(right - left + 1) * 2;
+  const std::span<std::uint8_t> screen = std::span<std::uint8_t>(memory_).subspan(
+      kGuardBytes + static_cast<std::size_t>(left) * 2,
+      static_cast<std::size_t>(bottom) * rowStep + rowBytes);
+  const auto cellsOfRow = [&](int row) {
+    return screen.subspan(static_cast<std::size_t>(row) * rowStep, rowBytes);
+  };
+  const std::uint8_t blankAttr = High(registers.bx);
+  for (int row = top; row <= bottom; ++row) {
+    const int source = row + lines;
+    const std::span<std::uint8_t> target = cellsOfRow(row);
+    if (source <= bottom) {
+      const std::span<std::uint8_t> from = cellsOfRow(source);
+      std::copy(from.begin(), from.end(), target.begin());
+      continue;
+    }
+    for (std::size_t byte = 0; byte < target.size(); byte += 2) {
+      target[byte] = 0x20;
+      target[byte + 1] = blankAttr;
+    }
+  }
+}
+
+void Machine::SetBiosObserver(BiosObserver observer, void* context) {
+  biosObserver_ = observer;
+  biosObserverContext_ = context;
+}
+
+void Machine::SetStatusPortSource(StatusPortSource source, void* context) {
+  statusSource_ = source;
+  statusSourceContext_ = context;
+}
+
+Key Machine::ReadKey() {
+  if (keys_.next == nullptr) return Key::Of(Key::Kind::EndOfInput);
+  return keys_.next(keys_.context);
+}
+
+}  // namespace popwin::emu

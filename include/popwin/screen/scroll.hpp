@@ -1,0 +1,16 @@
+// The BIOS scroll service as the screen layer offers it: the window layer
+// scrolls an interior through here and never packs registers itself.
+#pragma once
+
+#include <cstdint>
+
+namespace popwin {
+
+// Interrupt 0x10 with AH 0x06: moves the rows of the 0-based rectangle
+// top..bottom, left..right up by `lines` and blanks those that come free in
+// `attr`; 0 lines blanks the whole rectangle. The machine clips the
+// rectangle to the screen, so nothing outside it is reached.
+void ScrollUp(std::uint8_t lines, std::uint8_t attr, std::uint8_t top, std::uint8_t left,
+              std::uint8_t bottom, std::uint8_t right);
+
+}  // namespace popwin

@@ -1,0 +1,25 @@
+// The text primitives: a string written straight into video memory in one
+// attribute, from a position or centred between two columns.
+#pragma once
+
+#include <cstdint>
+
+#include "popwin/common/text.hpp"
+
+namespace popwin {
+
+// Writes the text's bytes into consecutive cells from (row, col) in the low
+// byte of attr. Every byte shows as its glyph; a text that runs past the last
+// column goes on at column 1 of the next row. An empty text does nothing, not
+// even the BIOS query. Cells off the screen are dropped. Neither the console
+// cursor nor any argument changes.
+void PutText(const std::int16_t& row, const std::int16_t& col, const Text& text,
+             const std::int16_t& attr);
+
+// Writes the text on `row` from column centre - n/2, where centre is the sum
+// of the low bytes of leftCol and rightCol taken modulo 256 and halved; both
+// halvings drop the remainder. Otherwise as PutText.
+void PutCentered(const std::int16_t& row, const std::int16_t& leftCol, const std::int16_t& rightCol,
+                 const Text& text, const std::int16_t& attr);
+
+}  // namespace popwin

@@ -1,0 +1,95 @@
+// The window table: the stack of open windows, one checked array a field,
+// and the shared save buffer in which each window keeps what it covers; and
+// the frame characters of the style last drawn. Both belong to a session.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+
+#include "popwin/common/checked_array.hpp"
+#include "popwin/common/text.hpp"
+
+namespace popwin {
+
+inline constexpr std::int16_t kMaxWindows = 30;
+inline constexpr std::int16_t kSaveBufferSize = 8000;
+
+using LevelArray = CheckedArray<std::int16_t, 0, kMaxWindows>;
+using SaveBuffer = CheckedArray<ScreenCell, 0, kSaveBufferSize>;
+
+// Cells on each side of screenSave that nothing may write: a write past
+// either end of the buffer breaks a guard even where a sanitizer sees only
+// one object. They are part of every build, so that the table's layout never
+// depends on how the library was built.
+inline constexpr std::size_t kSaveGuardCells = 64;
+inline constexpr ScreenCell kSaveGuardCell = 0xA5A5;
+using SaveGuard = std::array<ScreenCell, kSaveGuardCells>;
+
+[[nodiscard]] constexpr SaveGuard ArmedSaveGuard() {
+  SaveGuard guard{};
+  guard.fill(kSaveGuardCell);
+  return guard;
+}
+
+struct WindowTable {
+  // Zero until InitWindowTable gives the bounds their values.
+  std::int16_t maxWindows = 0;
+  std::int16_t saveBufferSize = 0;
+  // The number of open windows, and the level of the current (top) one.
+  std::int16_t windowCount = 0;
+
+  LevelArray winRow;
+  LevelArray winHeight;
+  LevelArray winCol;
+  LevelArray winWidth;
+  LevelArray winAttr;
+  LevelArray winFrame;
+  LevelArray winShadow;
+  SaveGuard frontGuard = ArmedSaveGuard();
+  SaveBuffer screenSave;
+  SaveGuard backGuard = ArmedSaveGuard();
+  LevelArray winSaveOffset;
+  LevelArray winCursorRow;
+  LevelArray winCursorCol;
+};
+
+// The frame characters of the style last drawn; empty until the first frame.
+struct FrameChars {
+  Text frameTopLeft;
+  Text frameTopEdge;
+  Text frameTopRight;
+  Text frameLeftEdge;
+  Text frameRightEdge;
+  Text frameBottomLeft;
+  Text frameBottomEdge;
+  Text frameBottomRight;
+};
+
+// What the window layer remembers between calls.
+struct WindowState {
+  WindowTable table;
+  FrameChars frame;
+};
+
+namespace detail {
+extern WindowState builtInWindows;
+// Never null, so that finding the table costs one load.
+inline constinit WindowState* currentWindows = &builtInWindows;
+}  // namespace detail
+
+// The current session's window table and frame characters.
+[[nodiscard]] inline WindowTable& Table() { return detail::currentWindows->table; }
+[[nodiscard]] inline FrameChars& Frame() { return detail::currentWindows->frame; }
+
+// Sets the bounds to 30 and 8000 and fills every field and the save buffer
+// with zeros; windowCount keeps its value (0 at program start). Called once,
+// before any other window operation.
+void InitWindowTable();
+
+// Whether the guards around the current table's screenSave are as armed.
+// Only a fresh session re-arms them, so a broken guard stays visible to every
+// later check.
+[[nodiscard]] bool SaveBufferGuardsIntact();
+
+}  // namespace popwin

@@ -1,0 +1,40 @@
+// The headless path: whether to run without a terminal, and standard input
+// typed line by line as keystrokes.
+#pragma once
+
+#include <array>
+#include <cstddef>
+
+#include "popwin/emu/keys.hpp"
+
+namespace popwin::term {
+
+// Headless unless both standard input and output are terminals and TERM
+// names a terminal (set, not empty, not "dumb").
+[[nodiscard]] bool ChooseHeadless(bool inputIsTerminal, bool outputIsTerminal, const char* term);
+
+// Types the bytes of a file descriptor as keys: '\n' is Enter, 0x08 and 0x7F
+// Backspace, 0x1B Escape, 32 to 126 themselves; every other byte (a '\r'
+// before '\n' among them) is skipped. A last line without '\n' still ends
+// with Enter. Then EndOfInput, for good. Reads through one fixed buffer, so a
+// line of any length costs no memory.
+class LineKeys {
+ public:
+  explicit LineKeys(int fd) : fd_(fd) {}
+
+  [[nodiscard]] emu::Key Next();
+  // The machine's key source reading from this object.
+  [[nodiscard]] emu::KeySource Source();
+
+ private:
+  [[nodiscard]] bool Refill();
+
+  int fd_;
+  std::array<unsigned char, 4096> buffer_{};
+  std::size_t next_ = 0;
+  std::size_t end_ = 0;
+  bool lineOpen_ = false;
+  bool ended_ = false;
+};
+
+}  // namespace popwin::term
