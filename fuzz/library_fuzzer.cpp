@@ -467,7 +467,7 @@ struct Operation {
   bool mayMoveConsoleCursor;
 };
 
-constexpr std::array<Operation, 31> kOperations = {{
+constexpr auto kOperations = std::to_array<Operation>({
     {"PutText", DoPutText, false},
     {"PutCentered", DoPutCentered, false},
     {"FillRect", DoFillRect, false},
@@ -499,7 +499,7 @@ constexpr std::array<Operation, 31> kOperations = {{
     {"WindowPutText", DoWindowPutText, false},
     {"WindowPrint", DoWindowPrint, false},
     {"WindowNewLine", DoWindowNewLine, false},
-}};
+});
 
 constexpr std::array<const char*, kOperations.size()> kNames = [] {
   std::array<const char*, kOperations.size()> names{};
