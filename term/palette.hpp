@@ -36,11 +36,11 @@ struct CellStyle {
   friend bool operator==(const CellStyle&, const CellStyle&) = default;
 };
 
-// The style of attribute `attr` in video mode `mode`. Mode 7 always takes the
-// monochrome adapter's meanings: 0x70 reverse, foreground 1 underlined,
-// foreground 0 hidden, bit 3 intense, bit 7 blink. The colour modes in
-// monochrome show a non-black background reversed and a foreground equal to
-// the background hidden, as it would be on a colour screen.
+// The style of attribute `attr` in video mode `mode` (as DecodeAttribute
+// reads it) at `depth`. Mode 7 at any depth, and the colour modes in
+// monochrome, show by marks alone: intensity as bold, a background other
+// than black reversed, a hidden glyph as a blank; so a window stays apart
+// from the screen around it without colours.
 [[nodiscard]] CellStyle StyleOf(std::uint8_t attr, std::uint8_t mode, ColourDepth depth);
 
 }  // namespace popwin::term
