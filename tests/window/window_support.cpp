@@ -110,6 +110,33 @@ void FillRandomScreen(emu::Machine& machine, std::uint32_t seed) {
   }
 }
 
+SessionContents ContentsOf(const Session& session) {
+  const WindowTable& table = session.windows.table;
+  SessionContents contents{TakeScreen(session.display.machine),
+                           session.display.machine.Mode(),
+                           session.display.consoleCursorCell,
+                           {table.maxWindows, table.saveBufferSize, table.windowCount},
+                           {}};
+  for (int level = 0; level <= kMaxWindows; ++level) {
+    for (const LevelArray* field :
+         {&table.winRow, &table.winHeight, &table.winCol, &table.winWidth, &table.winAttr,
+          &table.winFrame, &table.winShadow, &table.winSaveOffset, &table.winCursorRow,
+          &table.winCursorCol}) {
+      contents.table.push_back((*field)[level]);
+    }
+  }
+  for (int element = 0; element <= kSaveBufferSize; ++element) {
+    contents.table.push_back(table.screenSave[element]);
+  }
+  const FrameChars& frame = session.windows.frame;
+  for (const Text text : {frame.frameTopLeft, frame.frameTopEdge, frame.frameTopRight,
+                          frame.frameLeftEdge, frame.frameRightEdge, frame.frameBottomLeft,
+                          frame.frameBottomEdge, frame.frameBottomRight}) {
+    contents.frame.emplace_back(text);
+  }
+  return contents;
+}
+
 BiosLog::BiosLog(emu::Machine& machine) : machine_(machine) {
   machine_.SetBiosObserver(&BiosLog::Observe, this);
 }

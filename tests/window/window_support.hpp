@@ -1,6 +1,7 @@
 // What the window tests share: a fixture with the table set up, the screen as
-// a list of cells, the cells in which two screens differ, and a log of the
-// BIOS video calls an operation makes, each with the screen at that call.
+// a list of cells, the cells in which two screens differ, all that a session
+// holds as values, and a log of the BIOS video calls an operation makes, each
+// with the screen at that call.
 #pragma once
 
 #include <compare>
@@ -89,6 +90,19 @@ void ExpectStop(const RunErrorThrown& error, ErrorCode code, std::string_view fi
 // Every screen cell filled from a fixed-seed generator: no two runs differ,
 // and hardly any two neighbouring cells are alike.
 void FillRandomScreen(emu::Machine& machine, std::uint32_t seed);
+
+// Everything a session holds, as values to compare: the screen and mode, the
+// console's cursor, every field of the window table and its save buffer, and
+// the frame characters.
+struct SessionContents {
+  Screenshot screen;
+  std::uint8_t mode;
+  int consoleCursorCell;
+  std::vector<int> table;
+  std::vector<std::string> frame;
+  bool operator==(const SessionContents&) const = default;
+};
+[[nodiscard]] SessionContents ContentsOf(const Session& session);
 
 // Installs itself as the machine's BIOS observer for its lifetime.
 class BiosLog {
