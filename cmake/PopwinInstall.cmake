@@ -2,10 +2,14 @@
 # programs, a CMake package (popwin::popwin, popwin::term) and popwin.pc.
 include(CMakePackageConfigHelpers)
 
-set_target_properties(popwin_term PROPERTIES EXPORT_NAME term)
-add_library(popwin::term ALIAS popwin_term)
+set(popwin_installed popwin popwin_window popwin_screen popwin_emu popwin_common)
+if(TARGET popwin_term)
+  set_target_properties(popwin_term PROPERTIES EXPORT_NAME term)
+  add_library(popwin::term ALIAS popwin_term)
+  list(APPEND popwin_installed popwin_term)
+endif()
 
-install(TARGETS popwin popwin_window popwin_screen popwin_emu popwin_common popwin_term
+install(TARGETS ${popwin_installed}
         EXPORT popwinTargets
         ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR})
 install(DIRECTORY "${PROJECT_SOURCE_DIR}/include/popwin" DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
