@@ -1,21 +1,53 @@
-# The project's commands; CMake does the work, in build/.
+# The project's commands; CMake does the work, in build/. Each command first
+# installs the packages it needs that are missing (scripts/setup.sh SET).
 BUILD ?= build
-GENERATOR := $(if $(shell command -v ninja 2>/dev/null),-G Ninja,)
 CMAKE_FLAGS ?=
+SETUP := scripts/setup.sh
+# Ninja when it is there, looked for as the command runs: the set-up may just
+# have installed it.
+GENERATOR := $$(command -v ninja >/dev/null 2>&1 && echo -G Ninja)
+
+# `make run` configures a fresh build/ for the programs alone, so that it
+# needs neither GoogleTest nor Google Benchmark; `make test` turns the tests
+# and benchmarks on in it. CMAKE_FLAGS given to either reach an existing
+# build/ too.
+PROGRAMS_ONLY := -DPOPWIN_BUILD_TESTS=OFF -DPOPWIN_BUILD_BENCH=OFF
+EVERYTHING := -DPOPWIN_BUILD_TESTS=ON -DPOPWIN_BUILD_BENCH=ON
+
+define configure_programs
+	if [ ! -f $(BUILD)/CMakeCache.txt ]; then \
+	  cmake -S . -B $(BUILD) $(GENERATOR) $(PROGRAMS_ONLY) $(CMAKE_FLAGS); \
+	elif [ -n '$(strip $(CMAKE_FLAGS))' ]; then \
+	  cmake -S . -B $(BUILD) $(CMAKE_FLAGS); \
+	fi
+endef
+
+define configure_everything
+	if [ ! -f $(BUILD)/CMakeCache.txt ]; then \
+	  cmake -S . -B $(BUILD) $(GENERATOR) $(EVERYTHING) $(CMAKE_FLAGS); \
+	elif [ -n '$(strip $(CMAKE_FLAGS))' ] || \
+	     ! grep -qx 'POPWIN_BUILD_TESTS:BOOL=ON' $(BUILD)/CMakeCache.txt || \
+	     ! grep -qx 'POPWIN_BUILD_BENCH:BOOL=ON' $(BUILD)/CMakeCache.txt; then \
+	  cmake -S . -B $(BUILD) $(EVERYTHING) $(CMAKE_FLAGS); \
+	fi
+endef
 
 .PHONY: all configure build run test
 
 all: build
 
-$(BUILD)/CMakeCache.txt:
-	cmake -S . -B $(BUILD) $(GENERATOR) $(CMAKE_FLAGS)
-
-configure: $(BUILD)/CMakeCache.txt
+configure:
+	$(SETUP) test
+	$(configure_everything)
 
 build: configure
 	cmake --build $(BUILD)
 
-run: build
+# Only the demo and what it links: no test or benchmark target.
+run:
+	$(SETUP) run
+	$(configure_programs)
+	cmake --build $(BUILD) --target popwin-demo
 	$(BUILD)/demo/popwin-demo
 
 test: build
@@ -29,12 +61,15 @@ SANITIZER_ENV := ASAN_OPTIONS=halt_on_error=1:detect_leaks=1 \
 .PHONY: test-asan test-asan-clang fuzz fuzz-smoke
 
 test-asan:
-	cmake -S . -B build-asan $(GENERATOR) -DCMAKE_CXX_COMPILER=g++ -DPOPWIN_SANITIZE=ON
+	$(SETUP) test
+	cmake -S . -B build-asan $(GENERATOR) -DCMAKE_CXX_COMPILER=g++ -DPOPWIN_SANITIZE=ON $(CMAKE_FLAGS)
 	cmake --build build-asan
 	$(SANITIZER_ENV) ctest --test-dir build-asan --output-on-failure -j2
 
 test-asan-clang:
-	cmake -S . -B build-asan-clang $(GENERATOR) -DCMAKE_CXX_COMPILER=clang++ -DPOPWIN_SANITIZE=ON
+	$(SETUP) ci
+	cmake -S . -B build-asan-clang $(GENERATOR) -DCMAKE_CXX_COMPILER=clang++ -DPOPWIN_SANITIZE=ON \
+	  $(CMAKE_FLAGS)
 	cmake --build build-asan-clang
 	$(SANITIZER_ENV) ctest --test-dir build-asan-clang --output-on-failure -j2
 
@@ -44,8 +79,9 @@ FUZZ_SECONDS ?= 300
 FUZZ_JOBS ?= 1
 
 fuzz:
+	$(SETUP) ci
 	cmake -S . -B build-fuzz $(GENERATOR) -DCMAKE_CXX_COMPILER=clang++ -DPOPWIN_FUZZ=ON \
-	  -DPOPWIN_BUILD_TESTS=OFF -DPOPWIN_BUILD_BENCH=OFF
+	  -DPOPWIN_BUILD_TESTS=OFF -DPOPWIN_BUILD_BENCH=OFF $(CMAKE_FLAGS)
 	cmake --build build-fuzz
 	fuzz/run.sh build-fuzz $(FUZZ_SECONDS) $(FUZZ_JOBS)
 
@@ -69,6 +105,7 @@ BENCH_FLAGS ?=
 .PHONY: bench
 
 bench:
+	$(SETUP) test
 	cmake -S . -B $(BENCH_BUILD) $(GENERATOR) -DCMAKE_BUILD_TYPE=Release -DPOPWIN_BUILD_TESTS=OFF
 	cmake --build $(BENCH_BUILD) --target popwin_bench popwin-demo
 	$(BENCH_BUILD)/bench/popwin_bench --benchmark_out=$(BENCH_BUILD)/bench/results.json \
@@ -81,7 +118,9 @@ FORMAT_SOURCES = $(shell git ls-files '*.cpp' '*.hpp')
 .PHONY: format format-check
 
 format:
+	$(SETUP) format
 	clang-format -i $(FORMAT_SOURCES)
 
 format-check:
+	$(SETUP) format
 	clang-format --dry-run -Werror $(FORMAT_SOURCES)

@@ -30,6 +30,28 @@ install(FILES "${PROJECT_BINARY_DIR}/popwinConfig.cmake"
         DESTINATION ${CMAKE_INSTALL_LIBDIR}/cmake/popwin)
 
 # The same flags for a build without CMake: the static layers top to bottom,
-# then the curses library the front-end needs.
+# then the curses library the front-end needs. The prefix is found from where
+# popwin.pc lies, so a tree installed with `cmake --install --prefix`
+# anywhere describes itself; only absolute install folders are written as
+# they are.
+set(pcPrefix "${CMAKE_INSTALL_PREFIX}")
+if(NOT IS_ABSOLUTE "${CMAKE_INSTALL_LIBDIR}")
+  file(RELATIVE_PATH pcFileToPrefix "/prefix/${CMAKE_INSTALL_LIBDIR}/pkgconfig" "/prefix")
+  string(REGEX REPLACE "/$" "" pcFileToPrefix "${pcFileToPrefix}")
+  set(pcPrefix "\${pcfiledir}/${pcFileToPrefix}")
+endif()
+foreach(kind LIBDIR INCLUDEDIR)
+  if(IS_ABSOLUTE "${CMAKE_INSTALL_${kind}}")
+    set(pc${kind} "${CMAKE_INSTALL_${kind}}")
+  else()
+    set(pc${kind} "\${prefix}/${CMAKE_INSTALL_${kind}}")
+  endif()
+endforeach()
+set(pcRequires "")
+set(pcTermLib "")
+if(TARGET popwin_term)
+  set(pcRequires ncursesw)
+  set(pcTermLib "-lpopwin_term ")
+endif()
 configure_file(cmake/popwin.pc.in "${PROJECT_BINARY_DIR}/popwin.pc" @ONLY)
 install(FILES "${PROJECT_BINARY_DIR}/popwin.pc" DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)

@@ -1,0 +1,72 @@
+#!/usr/bin/env bash
+# Installs the Debian packages that a set of commands needs, those that are
+# missing and no others; when nothing is missing it asks apt-get nothing.
+#
+#   scripts/setup.sh SET...
+#
+# run: `make run`; test: `make test` and `make bench`; format: `make format`;
+# ci: everything .ci/run does. Installing needs root or sudo. Without dpkg
+# and apt-get it names what it would want and leaves the rest to the build.
+set -euo pipefail
+
+# One entry a set: its packages, and "@name" for every package of another
+# set. A feature that needs more adds a set here and calls it from its target.
+declare -A sets=(
+  [run]="g++ cmake ninja-build make libncurses-dev pkg-config"
+  [test]="@run libgtest-dev libbenchmark-dev tmux"
+  [format]="clang-format git"
+  [ci]="@test @format clang libclang-rt-14-dev"
+)
+
+usage() {
+  echo "usage: scripts/setup.sh SET... (sets: ${!sets[*]})" >&2
+  exit 2
+}
+
+# The packages of a set, those of the sets it names included.
+packages_of() {
+  local item
+  for item in ${sets[$1]}; do
+    if [[ $item == @* ]]; then
+      [[ -v sets[${item#@}] ]] || { echo "setup: set $1 names no set ${item#@}" >&2; exit 2; }
+      packages_of "${item#@}"
+    else
+      echo "$item"
+    fi
+  done
+}
+
+installed() {
+  dpkg -s "$1" 2>/dev/null | grep -qx 'Status: install ok installed'
+}
+
+(($# > 0)) || usage
+wanted=()
+for set in "$@"; do
+  [[ -v sets[$set] ]] || usage
+  mapfile -t -O "${#wanted[@]}" wanted < <(packages_of "$set")
+done
+mapfile -t wanted < <(printf '%s\n' "${wanted[@]}" | awk '!seen[$0]++')
+
+if ! command -v dpkg >/dev/null 2>&1 || ! command -v apt-get >/dev/null 2>&1; then
+  echo "setup: no dpkg and apt-get here; $* wants: ${wanted[*]}" >&2
+  exit 0
+fi
+
+missing=()
+for pkg in "${wanted[@]}"; do
+  installed "$pkg" || missing+=("$pkg")
+done
+((${#missing[@]})) || exit 0
+
+as_root=()
+if [[ $(id -u) -ne 0 ]]; then
+  if ! command -v sudo >/dev/null 2>&1; then
+    echo "setup: missing ${missing[*]}; install them as root (no sudo here)" >&2
+    exit 1
+  fi
+  as_root=(sudo)
+fi
+echo "setup: installing ${missing[*]}" >&2
+"${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -qq
+"${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${missing[@]}"

@@ -1,0 +1,60 @@
+# Run with cmake -P: the README's section "Your own program" must show PROGRAM
+# as its ```cpp block and PROJECT as its ```cmake block, byte for byte, and the
+# pkg-config line the consumer test runs.
+cmake_minimum_required(VERSION 3.25)
+
+foreach(name README PROGRAM PROJECT PKG_CONFIG_LINE)
+  if(NOT DEFINED ${name})
+    message(FATAL_ERROR "${name} is not set")
+  endif()
+endforeach()
+
+file(READ "${README}" readme)
+set(heading "\n## Your own program\n")
+string(FIND "${readme}" "${heading}" start)
+if(start EQUAL -1)
+  message(FATAL_ERROR "README.md has no section \"Your own program\"")
+endif()
+string(SUBSTRING "${readme}" ${start} -1 section)
+string(LENGTH "${heading}" headingLength)
+string(SUBSTRING "${section}" ${headingLength} -1 rest)
+string(FIND "${rest}" "\n## " end)
+if(NOT end EQUAL -1)
+  string(SUBSTRING "${rest}" 0 ${end} rest)
+endif()
+
+# The first block of `language` in the section, without its fences.
+function(fenced_block language result)
+  set(fence "\n```${language}\n")
+  string(FIND "${rest}" "${fence}" open)
+  if(open EQUAL -1)
+    message(FATAL_ERROR "the section \"Your own program\" has no ```${language} block")
+  endif()
+  string(LENGTH "${fence}" fenceLength)
+  math(EXPR first "${open} + ${fenceLength}")
+  string(SUBSTRING "${rest}" ${first} -1 body)
+  string(FIND "${body}" "```\n" close)
+  if(close EQUAL -1)
+    message(FATAL_ERROR "the ```${language} block is not closed")
+  endif()
+  string(SUBSTRING "${body}" 0 ${close} body)
+  set(${result} "${body}" PARENT_SCOPE)
+endfunction()
+
+foreach(pair "cpp|${PROGRAM}" "cmake|${PROJECT}")
+  string(REPLACE "|" ";" pair "${pair}")
+  list(GET pair 0 language)
+  list(GET pair 1 file)
+  fenced_block(${language} shown)
+  file(READ "${file}" wanted)
+  if(NOT shown STREQUAL wanted)
+    message(FATAL_ERROR "README.md's ```${language} block under \"Your own program\" is not "
+      "${file} as it stands; copy the file into it.\nREADME shows:\n${shown}\nthe file holds:\n${wanted}")
+  endif()
+endforeach()
+
+string(FIND "${rest}" "${PKG_CONFIG_LINE}" at)
+if(at EQUAL -1)
+  message(FATAL_ERROR "the section \"Your own program\" does not give the line the test runs: "
+    "${PKG_CONFIG_LINE}")
+endif()
