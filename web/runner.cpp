@@ -1,0 +1,129 @@
+#include "web/runner.hpp"
+
+#include <emscripten/emscripten.h>
+
+#include <deque>
+
+#include "demo/demo.hpp"
+#include "popwin/emu/machine.hpp"
+#include "popwin/emu/retrace_clock.hpp"
+
+// Both wait on the page (page.js gives Module.popwinPage): the first until it
+// grants emulated frames at an animation frame, the second until it types a
+// key or ends the demo.
+EM_ASYNC_JS(int, WaitForFrames, (), { return await Module.popwinPage.framesGranted(); });
+EM_ASYNC_JS(void, WaitForKeys, (), { await Module.popwinPage.keysTyped(); });
+
+namespace popwin::web {
+
+namespace {
+
+Session demoSession;
+Session playgroundSession;
+
+std::deque<emu::Key> demoKeys;
+bool demoEnding = false;
+bool playgroundStopping = false;
+
+// A paced run: the machine, its clock and the frames the page has granted.
+// At each emulated frame that uses up the grant the run waits for the next
+// animation frame; once it is asked to hurry it goes on unpaced.
+struct PacedRun {
+  emu::Machine& machine;
+  const bool& hurry;
+  emu::RetraceClock clock;
+  int framesLeft = 0;
+
+  PacedRun(emu::Machine& runMachine, const bool& hurryFlag)
+      : machine(runMachine), hurry(hurryFlag), clock(emu::Pace::Adapter) {
+    clock.SetFrameObserver(FrameBegun, this);
+  }
+  PacedRun(const PacedRun&) = delete;
+  PacedRun& operator=(const PacedRun&) = delete;
+
+  static void FrameBegun(void* context) {
+    auto& run = *static_cast<PacedRun*>(context);
+    if (!run.hurry && --run.framesLeft <= 0) run.framesLeft = WaitForFrames();
+    if (run.hurry) emu::SetDisplayPace(run.machine, run.clock, emu::Pace::Off);
+  }
+};
+
+PacedRun* demoRun = nullptr;
+
+emu::Key NextDemoKey(void*) {
+  while (demoKeys.empty() && !demoEnding) {
+    // The time spent waiting is the typist's: the grant starts again after it.
+    if (demoRun != nullptr) demoRun->framesLeft = 0;
+    WaitForKeys();
+  }
+  if (demoKeys.empty()) return emu::Key::Of(emu::Key::Kind::EndOfInput);
+  const emu::Key key = demoKeys.front();
+  demoKeys.pop_front();
+  return key;
+}
+
+}  // namespace
+
+Session& DemoSession() { return demoSession; }
+Session& PlaygroundSession() { return playgroundSession; }
+
+bool KeyNamed(std::string_view name, emu::Key& key) {
+  using Kind = emu::Key::Kind;
+  if (name.size() == 1 && name[0] >= 32 && name[0] <= 126) {
+    key = emu::Key::Typed(static_cast<std::uint8_t>(name[0]));
+    return true;
+  }
+  struct Named {
+    std::string_view name;
+    Kind kind;
+  };
+  for (const Named named : {Named{"Enter", Kind::Enter}, Named{"Backspace", Kind::Backspace},
+                            Named{"Escape", Kind::Escape}, Named{"ArrowLeft", Kind::LeftArrow}}) {
+    if (named.name == name) {
+      key = emu::Key::Of(named.kind);
+      return true;
+    }
+  }
+  return false;
+}
+
+bool TypeKey(const emu::Key& key) {
+  if (demoKeys.size() >= kMaxQueuedKeys) return false;
+  demoKeys.push_back(key);
+  return true;
+}
+
+std::size_t QueuedKeys() { return demoKeys.size(); }
+
+void RunDemo(bool paced) {
+  const ScopedSession current(demoSession);
+  ResetSession();
+  demoKeys.clear();
+  demoEnding = false;
+  emu::Machine& machine = CurrentMachine();
+  machine.SetKeySource(emu::KeySource{NextDemoKey, nullptr});
+  PacedRun run(machine, demoEnding);
+  demoRun = &run;
+  if (paced) emu::SetDisplayPace(machine, run.clock, emu::Pace::Adapter);
+  demo::RunDemo();
+  emu::SetDisplayPace(machine, run.clock, emu::Pace::Off);
+  demoRun = nullptr;
+  machine.SetKeySource(emu::KeySource{});
+}
+
+void EndDemo() { demoEnding = true; }
+
+script::ScriptRun RunPlayground(std::string_view script, bool paced) {
+  playgroundStopping = false;
+  if (!paced) return script::RunScript(script, playgroundSession);
+  PacedRun run(playgroundSession.display.machine, playgroundStopping);
+  script::ScriptDisplay display;
+  display.clock = &run.clock;
+  display.pace = emu::Pace::Adapter;
+  display.stopRequested = [](void*) { return playgroundStopping; };
+  return script::RunScript(script, playgroundSession, display);
+}
+
+void StopPlayground() { playgroundStopping = true; }
+
+}  // namespace popwin::web
