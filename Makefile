@@ -112,6 +112,26 @@ bench:
 	  --benchmark_out_format=json $(BENCH_FLAGS)
 	bench/peak_memory.sh $(BENCH_BUILD)/demo/popwin-demo
 
+# The page: the library, the demo and the interpreter compiled to WebAssembly
+# by emscripten, with index.html and what it loads, in build-web/; `make
+# serve` serves it on 127.0.0.1 (WEB_PORT), `make bench-web` measures it in
+# headless Chromium.
+WEB_BUILD ?= build-web
+WEB_PORT ?= 8000
+
+.PHONY: web serve bench-web
+
+web:
+	$(SETUP) web
+	web/build.sh $(WEB_BUILD)
+
+serve: web
+	@echo "popwin: the page is at http://127.0.0.1:$(WEB_PORT)/ (#demo, #playground); Ctrl-C stops"
+	python3 -m http.server --bind 127.0.0.1 --directory $(WEB_BUILD) $(WEB_PORT)
+
+bench-web: web
+	node bench/web/page_bench.mjs $(WEB_BUILD)
+
 # Formatting with the repository's .clang-format; format-check is what CI runs.
 FORMAT_SOURCES = $(shell git ls-files '*.cpp' '*.hpp')
 

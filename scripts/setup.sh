@@ -5,15 +5,18 @@
 #   scripts/setup.sh SET...
 #
 # run: `make run`; test: `make test` and `make bench`; format: `make format`;
-# ci: everything .ci/run does. Installing needs root or sudo. Without dpkg
-# and apt-get it names what it would want and leaves the rest to the build.
+# web: `make web` and the page's browser tests, which also want the node
+# packages of package-lock.json; ci: everything .ci/run does. Installing
+# needs root or sudo. Without dpkg and apt-get it names what it would want
+# and leaves the rest to the build.
 set -euo pipefail
 
 # One entry a set: its packages, and "@name" for every package of another
 # set. A feature that needs more adds a set here and calls it from its target.
 declare -A sets=(
   [run]="g++ cmake ninja-build make libncurses-dev pkg-config"
-  [test]="@run libgtest-dev libbenchmark-dev tmux"
+  [test]="@run libgtest-dev libbenchmark-dev tmux @web"
+  [web]="emscripten chromium nodejs"
   [format]="clang-format git"
   [ci]="@test @format clang libclang-rt-14-dev"
 )
@@ -57,16 +60,20 @@ missing=()
 for pkg in "${wanted[@]}"; do
   installed "$pkg" || missing+=("$pkg")
 done
-((${#missing[@]})) || exit 0
-
-as_root=()
-if [[ $(id -u) -ne 0 ]]; then
-  if ! command -v sudo >/dev/null 2>&1; then
-    echo "setup: missing ${missing[*]}; install them as root (no sudo here)" >&2
-    exit 1
+if ((${#missing[@]})); then
+  as_root=()
+  if [[ $(id -u) -ne 0 ]]; then
+    if ! command -v sudo >/dev/null 2>&1; then
+      echo "setup: missing ${missing[*]}; install them as root (no sudo here)" >&2
+      exit 1
+    fi
+    as_root=(sudo)
   fi
-  as_root=(sudo)
+  echo "setup: installing ${missing[*]}" >&2
+  "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -qq
+  "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${missing[@]}"
 fi
-echo "setup: installing ${missing[*]}" >&2
-"${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -qq
-"${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${missing[@]}"
+
+if [[ " ${wanted[*]} " == *" nodejs "* ]]; then
+  "$(dirname "$0")/../web/node-packages.sh"
+fi
