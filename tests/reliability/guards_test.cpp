@@ -12,8 +12,6 @@
 namespace popwin::testing {
 namespace {
 
-#ifdef POPWIN_GUARDS
-
 using SaveBufferGuardsTest = FreshWindows;
 
 const std::byte* Address(const ScreenCell* cell) {
@@ -21,14 +19,12 @@ const std::byte* Address(const ScreenCell* cell) {
 }
 
 TEST_F(SaveBufferGuardsTest, LieDirectlyAgainstBothEndsOfTheBuffer) {
-  EXPECT_EQ(Address(guardedScreenSave.front.data() + kSaveGuardCells),
-            Address(&Table().screenSave[0]));
-  EXPECT_EQ(Address(&Table().screenSave[kSaveBufferSize] + 1),
-            Address(guardedScreenSave.back.data()));
+  EXPECT_EQ(Address(Table().frontGuard.data() + kSaveGuardCells), Address(&Table().screenSave[0]));
+  EXPECT_EQ(Address(&Table().screenSave[kSaveBufferSize] + 1), Address(Table().backGuard.data()));
 }
 
 TEST_F(SaveBufferGuardsTest, ABrokenCellNextToEitherEndIsSeen) {
-  for (ScreenCell* cell : {&guardedScreenSave.front.back(), &guardedScreenSave.back.front()}) {
+  for (ScreenCell* cell : {&Table().frontGuard.back(), &Table().backGuard.front()}) {
     ASSERT_TRUE(SaveBufferGuardsIntact());
     const ScreenCell armed = *cell;
     *cell = 0x0741;
@@ -47,8 +43,6 @@ TEST_F(SaveBufferGuardsTest, SavingAndRestoringTheWholeBufferStaysInsideIt) {
   EXPECT_EQ(Table().screenSave[kSaveBufferSize], Cell(25, 80));
   EXPECT_TRUE(SaveBufferGuardsIntact());
 }
-
-#endif
 
 }  // namespace
 }  // namespace popwin::testing
