@@ -143,4 +143,5 @@ format:
 
 format-check:
 	$(SETUP) format
-	clang-format --dry-run -Werror $(FORMAT_SOURCES)
+	@echo "clang-format --dry-run -Werror: $(words $(FORMAT_SOURCES)) files"
+	@clang-format --dry-run -Werror $(FORMAT_SOURCES)
