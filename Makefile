@@ -105,7 +105,7 @@ BENCH_FLAGS ?=
 .PHONY: bench
 
 bench:
-	$(SETUP) test
+	$(SETUP) bench
 	cmake -S . -B $(BENCH_BUILD) $(GENERATOR) -DCMAKE_BUILD_TYPE=Release -DPOPWIN_BUILD_TESTS=OFF
 	cmake --build $(BENCH_BUILD) --target popwin_bench popwin-demo
 	$(BENCH_BUILD)/bench/popwin_bench --benchmark_out=$(BENCH_BUILD)/bench/results.json \

@@ -4,7 +4,7 @@
 #
 #   scripts/setup.sh SET...
 #
-# run: `make run`; test: `make test` and `make bench`; format: `make format`;
+# run: `make run`; test: `make test`; bench: `make bench`; format: `make format`;
 # web: `make web` and the page's browser tests, which also want the node
 # packages of package-lock.json; ci: everything .ci/run does. Installing
 # needs root or sudo. Without dpkg and apt-get it names what it would want
@@ -16,6 +16,7 @@ set -euo pipefail
 declare -A sets=(
   [run]="g++ cmake ninja-build make libncurses-dev pkg-config"
   [test]="@run libgtest-dev libbenchmark-dev tmux @web"
+  [bench]="@run libbenchmark-dev"
   [web]="emscripten chromium nodejs"
   [format]="clang-format git"
   [ci]="@test @format clang libclang-rt-14-dev"
