@@ -16,7 +16,7 @@ set -euo pipefail
 declare -A sets=(
   [run]="g++ cmake ninja-build make libncurses-dev pkg-config"
   [test]="@run libgtest-dev libbenchmark-dev tmux @web"
-  [bench]="@run libbenchmark-dev"
+  [bench]="@run libbenchmark-dev time"
   [web]="emscripten chromium nodejs"
   [format]="clang-format git"
   [ci]="@test @format clang libclang-rt-14-dev"
