@@ -53,6 +53,18 @@ run:
 test: build
 	ctest --test-dir $(BUILD) --output-on-failure -j2
 
+# The library, its public headers, the CMake package, popwin.pc and both
+# programs into PREFIX, built as `make run` builds: no test or benchmark.
+PREFIX ?= /usr/local
+
+.PHONY: install
+
+install:
+	$(SETUP) run
+	$(configure_programs)
+	cmake --build $(BUILD) --target popwin-demo popwin-script
+	cmake --install $(BUILD) --prefix $(PREFIX)
+
 # Sanitizer runs: AddressSanitizer (with leak checks) and UBSan, stopping at
 # the first report, once with g++ and once with clang++.
 SANITIZER_ENV := ASAN_OPTIONS=halt_on_error=1:detect_leaks=1 \
