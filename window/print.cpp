@@ -1,6 +1,7 @@
 #include "popwin/common/checked.hpp"
 #include "popwin/screen/text.hpp"
 #include "popwin/window.hpp"
+#include "window/hidden_output.hpp"
 #include "window/select.hpp"
 
 namespace popwin {
@@ -41,17 +42,19 @@ void WordLength(std::int16_t& length, const Text& text) {
   length = end == text.size() ? Length16(text) : Narrow16(static_cast<long long>(end));
 }
 
-void WindowPutText(std::int16_t& win, const std::int16_t& colour, const Text& text) {
-  SelectWindow(win);
+void WindowPutText(WindowTable& table, std::int16_t& win, const std::int16_t& colour,
+                   const Text& text) {
+  SelectWindow(table, win);
   // With no window open there is nowhere to write: output changes nothing.
-  if (Table().windowCount == 0) return;
+  if (table.windowCount == 0) return;
+  const HiddenWindowOutput toFace(win);
   if (text.empty()) RunError(ErrorCode::IllegalFunctionCall);
   // Read once up to the write, which nothing before it can change.
-  const std::int16_t cursorCol = Table().winCursorCol[win];
+  const std::int16_t cursorCol = table.winCursorCol[win];
   if (text.front() == kBlank && text.size() == 1 && cursorCol == 1) return;
-  PutText(Add16(Table().winRow[win], Table().winCursorRow[win]),
-          Add16(Table().winCol[win], cursorCol), text, OutputAttr(Table().winAttr[win], colour));
-  Table().winCursorCol[win] = Add16(Table().winCursorCol[win], Length16(text));
+  PutText(Add16(table.winRow[win], table.winCursorRow[win]), Add16(table.winCol[win], cursorCol),
+          text, OutputAttr(table.winAttr[win], colour));
+  table.winCursorCol[win] = Add16(table.winCursorCol[win], Length16(text));
 }
 
 }  // namespace steps
@@ -61,14 +64,14 @@ void WindowPutText(std::int16_t& win, const std::int16_t& colour, const Text& te
 void WordLength(std::int16_t& length, const Text& text) { steps::WordLength(length, text); }
 
 void WindowPutText(std::int16_t& win, const std::int16_t& colour, const Text& text) {
-  steps::WindowPutText(win, colour, text);
+  steps::WindowPutText(Table(), win, colour, text);
 }
 
 // The forms for a literal or a constant select the same window on a copy,
 // which nobody reads back.
 void WindowPutText(const std::int16_t& win, const std::int16_t& colour, const Text& text) {
   std::int16_t selected = win;
-  steps::WindowPutText(selected, colour, text);
+  steps::WindowPutText(Table(), selected, colour, text);
 }
 
 void WindowPrint(const std::int16_t& win, const std::int16_t& colour, const Text& text,
@@ -79,25 +82,28 @@ void WindowPrint(const std::int16_t& win, const std::int16_t& colour, const Text
 
 void WindowPrint(std::int16_t& win, const std::int16_t& colour, const Text& text,
                  const std::int16_t& stayOnLine) {
-  SelectWindow(win);
-  if (Table().windowCount == 0) return;
-  const std::int16_t lineWidth = Sub16(Table().winWidth[win], 2);
+  // The table is found once: every chunk reads and moves the cursor.
+  WindowTable& table = Table();
+  SelectWindow(table, win);
+  if (table.windowCount == 0) return;
+  const HiddenWindowOutput toFace(win);
+  const std::int16_t lineWidth = Sub16(table.winWidth[win], 2);
   Text remaining = text;
   while (!remaining.empty()) {
     std::int16_t n = 0;
     steps::WordLength(n, remaining);
     // A chunk longer than a whole line is cut where the current line ends;
     // the rest stays at the front of the remaining text for the next turn.
-    if (RunsPastLine(Table().winCursorCol[win], n, lineWidth) && n > lineWidth) {
-      const std::int16_t room = Add16(Sub16(lineWidth, Table().winCursorCol[win]), 1);
+    if (RunsPastLine(table.winCursorCol[win], n, lineWidth) && n > lineWidth) {
+      const std::int16_t room = Add16(Sub16(lineWidth, table.winCursorCol[win]), 1);
       if (room < 0) RunError(ErrorCode::IllegalFunctionCall);
       n = room;
     }
     const Text chunk = remaining.substr(0, static_cast<std::size_t>(n));
     remaining.remove_prefix(static_cast<std::size_t>(n));
-    if (RunsPastLine(Table().winCursorCol[win], n, lineWidth)) WindowNewLine(win);
-    steps::WindowPutText(win, colour, chunk);
-    if (Table().winCursorCol[win] >= lineWidth) WindowNewLine(win);
+    if (RunsPastLine(table.winCursorCol[win], n, lineWidth)) WindowNewLine(win);
+    steps::WindowPutText(table, win, colour, chunk);
+    if (table.winCursorCol[win] >= lineWidth) WindowNewLine(win);
   }
   if (stayOnLine == 0) WindowNewLine(win);
 }

@@ -1,6 +1,7 @@
 #include "popwin/screen/scroll.hpp"
 #include "popwin/common/checked.hpp"
 #include "popwin/window.hpp"
+#include "window/hidden_output.hpp"
 #include "window/select.hpp"
 
 namespace popwin {
@@ -15,30 +16,32 @@ bool FitsByte(std::int16_t v) { return v >= 0 && v <= 0xFF; }
 // bytes, so the attribute's low byte goes to BH as it is; an interior whose
 // 0-based corners do not fit in bytes, or that is empty, is not scrolled,
 // which keeps the request from ever reaching rows outside the window.
-void ScrollInterior(std::int16_t win) {
-  const std::int16_t top = Table().winRow[win];
-  const std::int16_t left = Table().winCol[win];
-  const std::int16_t bottom = Sub16(Add16(Table().winRow[win], Table().winHeight[win]), 3);
-  const std::int16_t right = Sub16(Add16(Table().winCol[win], Table().winWidth[win]), 3);
+void ScrollInterior(const WindowTable& table, std::int16_t win) {
+  const std::int16_t top = table.winRow[win];
+  const std::int16_t left = table.winCol[win];
+  const std::int16_t bottom = Sub16(Add16(table.winRow[win], table.winHeight[win]), 3);
+  const std::int16_t right = Sub16(Add16(table.winCol[win], table.winWidth[win]), 3);
   if (!FitsByte(top) || !FitsByte(left) || !FitsByte(bottom) || !FitsByte(right)) return;
   if (bottom < top || right < left) return;
-  ScrollUp(kScrollOneLine, LowByte(Table().winAttr[win]), LowByte(top), LowByte(left),
+  ScrollUp(kScrollOneLine, LowByte(table.winAttr[win]), LowByte(top), LowByte(left),
            LowByte(bottom), LowByte(right));
 }
 
 }  // namespace
 
 void WindowNewLine(std::int16_t& win) {
-  SelectWindow(win);
-  Table().winCursorCol[win] = 1;
+  WindowTable& table = Table();
+  SelectWindow(table, win);
+  table.winCursorCol[win] = 1;
   // Level 0 stands for no window: its cursor column is reset and nothing
   // else happens, so the screen stays as it is.
-  if (Table().windowCount == 0) return;
-  if (Table().winCursorRow[win] < Sub16(Table().winHeight[win], 2)) {
-    Table().winCursorRow[win] = Add16(Table().winCursorRow[win], 1);
+  if (table.windowCount == 0) return;
+  const HiddenWindowOutput toFace(win);
+  if (table.winCursorRow[win] < Sub16(table.winHeight[win], 2)) {
+    table.winCursorRow[win] = Add16(table.winCursorRow[win], 1);
     return;
   }
-  ScrollInterior(win);
+  ScrollInterior(table, win);
 }
 
 void WindowNewLine(const std::int16_t& win) {

@@ -8,8 +8,10 @@
 
 namespace popwin {
 
-inline void SelectWindow(std::int16_t& win) {
-  if (win < 1 || win > Table().windowCount) win = Table().windowCount;
+inline void SelectWindow(const WindowTable& table, std::int16_t& win) {
+  if (win < 1 || win > table.windowCount) win = table.windowCount;
 }
+
+inline void SelectWindow(std::int16_t& win) { SelectWindow(Table(), win); }
 
 }  // namespace popwin
