@@ -147,6 +147,14 @@ function drawCell(words, at, x, y, glyphsOn, cursor) {
   }
 }
 
+function blinkPhases(now) {
+  const frames = (now / 1000) * drawn.frameRate;
+  return {
+    glyphsOn: Math.floor(frames / GLYPH_BLINK_FRAMES) % 2 === 0,
+    cursorOn: Math.floor(frames / CURSOR_BLINK_FRAMES) % 2 === 0,
+  };
+}
+
 // Draws what changed since the last call: cells the program wrote, blinking
 // glyphs when their phase turns, the cursor when it moves or blinks.
 function draw(now = performance.now()) {
@@ -157,9 +165,7 @@ function draw(now = performance.now()) {
   const rows = view[at + 2];
   const cursorCell = view[at + 3] * columns + view[at + 4];
   drawn.frameRate = view[at + 5] / 1000;
-  const frames = (now / 1000) * drawn.frameRate;
-  const glyphsOn = Math.floor(frames / GLYPH_BLINK_FRAMES) % 2 === 0;
-  const cursorOn = Math.floor(frames / CURSOR_BLINK_FRAMES) % 2 === 0;
+  const { glyphsOn, cursorOn } = blinkPhases(now);
   const cells = rows * columns;
   const whole = mode !== drawn.mode || columns !== drawn.columns || shown !== drawn.shown;
   if (whole) {
@@ -190,6 +196,7 @@ function draw(now = performance.now()) {
     drawCell(words, mine, x, y, glyphsOn, cell === cursorCell && cursorOn ? cursorLook : null);
   }
   Object.assign(drawn, { mode, columns, shown, glyphsOn, cursor: cursorCell, cursorOn });
+  scheduleBlink();
 }
 
 // The first frame is the first the running program shows, or the first of
@@ -202,31 +209,60 @@ function firstFrameShown() {
 
 // --- Pacing --------------------------------------------------------------
 
-let lastTick = null;
+let ticking = false;
+let lastTick = 0;
 let framesOwed = 0;
+let blinkTimer = null;
 
-// Each animation frame grants the waiting program the emulated frames that
-// the time since the last one holds at the adapter's rate; the program runs
-// them and asks again, and the screen is drawn as it asks.
-function tick(now) {
+// While the program waits for frames, each animation frame grants it the
+// emulated frames that the time since the last one holds at the adapter's
+// rate; the program runs them and asks again, and the screen is drawn as it
+// asks. The part of a frame it ran before it began to wait counts as one.
+function startTicking() {
+  if (ticking) return;
+  ticking = true;
+  lastTick = performance.now();
+  framesOwed = 1;
   requestAnimationFrame(tick);
-  const elapsed = lastTick === null ? 0 : now - lastTick;
-  lastTick = now;
+}
+
+function tick(now) {
   if (frameWaiter === null) {
-    framesOwed = 0;
-    draw(now);
+    ticking = false;
+    scheduleBlink();
     return;
   }
+  requestAnimationFrame(tick);
+  const elapsed = Math.max(0, now - lastTick);
+  lastTick = now;
   framesOwed = Math.min(framesOwed + (elapsed / 1000) * drawn.frameRate, MOST_FRAMES_AT_ONCE);
   const frames = Math.floor(framesOwed);
   if (frames < 1) {
-    draw(now);
+    const { glyphsOn, cursorOn } = blinkPhases(now);
+    if (glyphsOn !== drawn.glyphsOn || cursorOn !== drawn.cursorOn) draw(now);
     return;
   }
   framesOwed -= frames;
   const wake = frameWaiter;
   frameWaiter = null;
   wake(frames);
+}
+
+// Otherwise the program has drawn all it wrote and only the blink changes
+// the screen: the page wakes at each turn of the cursor's blink and sleeps
+// in between.
+function scheduleBlink() {
+  if (ticking || blinkTimer !== null || module === null) return;
+  const now = performance.now();
+  const perFrame = 1000 / drawn.frameRate;
+  const nextTurn = (Math.floor(now / perFrame / CURSOR_BLINK_FRAMES) + 1) * CURSOR_BLINK_FRAMES;
+  blinkTimer = setTimeout(() => {
+    blinkTimer = null;
+    requestAnimationFrame((time) => {
+      if (!ticking) draw(Math.max(time, nextTurn * perFrame));
+      scheduleBlink();
+    });
+  }, nextTurn * perFrame - now);
 }
 
 function settle() {
@@ -238,6 +274,7 @@ function settle() {
 // Called by the module (web/runner.cpp) from inside the running program.
 const pageHooks = {
   framesGranted() {
+    startTicking();
     draw();
     firstFrameShown();
     return new Promise((resolve) => {
@@ -448,7 +485,6 @@ async function start() {
   playground.examples.addEventListener('change', () => loadExample(playground.examples.value));
   window.addEventListener('hashchange', () => showMode());
   await showMode();
-  requestAnimationFrame(tick);
 }
 
 start().catch((error) => {
