@@ -52,10 +52,9 @@ test('the demo typed in the page shows what the headless demo shows', async () =
     await page.evaluate(() => window.popwin.settled());
     assert.equal(await page.evaluate(() => window.popwin.screenText()), nativeDemo(input),
       `after ${JSON.stringify(bytes)}`);
-    // The README's picture: the page after the long line has wrapped and
-    // scrolled in every window.
+    // The README's picture: the page after the first line.
     const shot = process.env.POPWIN_WEB_SCREENSHOT;
-    if (shot && bytes === longLine) {
+    if (shot && bytes === lines[0][1]) {
       await page.screenshot({ path: shot, clip: { x: 0, y: 0, width: 830, height: 590 } });
     }
   }
