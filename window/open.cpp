@@ -86,4 +86,11 @@ void OpenWindow(const std::int16_t& row, const std::int16_t& col, const std::int
   PaintShadow(row, col, height, width, shadowMode);
 }
 
+// The shadow for the operations in window/shadow.hpp. It comes last, so that
+// no line a stop of OpenWindow names moves.
+void PaintWindowShadow(const std::int16_t& row, const std::int16_t& col, const std::int16_t& height,
+                       const std::int16_t& width, const std::int16_t& shadowMode) {
+  PaintShadow(row, col, height, width, shadowMode);
+}
+
 }  // namespace popwin

@@ -3,6 +3,7 @@
 #include "popwin/screen/rect.hpp"
 #include "popwin/window.hpp"
 #include "window/covered.hpp"
+#include "window/stack.hpp"
 
 namespace popwin {
 
@@ -13,6 +14,11 @@ void RemoveWindow() {
   if (Table().windowCount == 0) {
     ConsolePrint("NO WINDOW TO REMOVE");
     ConsoleNewLine();
+    return;
+  }
+  // A hidden window covers nothing: it goes without a cell put back.
+  if (ForgetHiddenWindow(w)) {
+    Table().windowCount = Sub16(Table().windowCount, 1);
     return;
   }
   const Rect covered = CoveredRect(Table().winRow[w], Table().winCol[w], Table().winHeight[w],

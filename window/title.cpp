@@ -1,6 +1,7 @@
 #include "popwin/common/checked.hpp"
 #include "popwin/screen/text.hpp"
 #include "popwin/window.hpp"
+#include "window/hidden_output.hpp"
 
 namespace popwin {
 
@@ -9,6 +10,7 @@ void TitleWindow(const std::int16_t& position, const Text& title) {
   // there is no frame to title, so nothing is written.
   if (Table().windowCount == 0) return;
   const std::int16_t w = Table().windowCount;
+  const HiddenWindowOutput toFace(w);
   const std::int16_t R = Table().winRow[w];
   const std::int16_t C = Table().winCol[w];
   const std::int16_t H = Table().winHeight[w];

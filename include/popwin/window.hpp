@@ -103,4 +103,39 @@ void WindowPrint(const std::int16_t& win, const std::int16_t& colour, const Text
 void WindowNewLine(std::int16_t& win);
 void WindowNewLine(const std::int16_t& win);
 
+// Beyond the stack: any open window, named by its level (1 to windowCount,
+// bottom to top), can be raised, lowered, moved, hidden and shown. A window's
+// face is its frame and interior as removing the windows above it would
+// reveal them; the table's rows move with their windows, and each operation
+// leaves the screen as opening the windows in their new order or places,
+// each followed by its face, would. Removing every window in turn, hidden
+// ones too, still gives back the screen from before the first was opened.
+// A level outside 1 to windowCount stops with code 9 before anything
+// changes; docs/behaviour.md gives every edge.
+
+// The window goes to the top; the windows above it move down one level each,
+// keeping their order. Stops with code 9 when a save area in the new order
+// would run past screenSave, as opening the windows in that order would.
+void RaiseWindow(const std::int16_t& level);
+
+// The window goes to the bottom; the windows below it move up one level
+// each. Code 9 as for RaiseWindow.
+void LowerWindow(const std::int16_t& level);
+
+// The window's top-left corner goes to row, col; it keeps its level, size,
+// face, cursor, colours and shadow mode. Cells off the screen there are
+// dropped as OpenWindow drops them; cells of the face that were off the
+// screen come back as OpenWindow draws them. Stops with code 6 where
+// opening the window at row, col would overflow.
+void MoveWindow(const std::int16_t& level, const std::int16_t& row, const std::int16_t& col);
+
+// The window keeps its level and face but covers nothing, as if it had never
+// been opened. Output into it goes to its face, not to the screen. Hiding a
+// hidden window changes nothing.
+void HideWindow(const std::int16_t& level);
+
+// A hidden window comes back at its level with its face as it is now.
+// Showing a shown window changes nothing.
+void ShowWindow(const std::int16_t& level);
+
 }  // namespace popwin

@@ -9,6 +9,7 @@
 
 #include "popwin/common/checked_array.hpp"
 #include "popwin/common/text.hpp"
+#include "popwin/screen/display.hpp"
 
 namespace popwin {
 
@@ -66,10 +67,32 @@ struct FrameChars {
   Text frameBottomRight;
 };
 
+// What raising, lowering, moving, hiding and showing windows keep beside the
+// table. A window's face (its frame and interior, height x width cells) is
+// never larger than its covered rectangle, and the save areas of the open
+// windows lie apart inside screenSave's 8001 elements, so the faces of all of
+// them at once fit in 8001 cells: each buffer below is that size, fixed.
+struct StackState {
+  // 1 while the window at that level is hidden; it moves with the table row.
+  LevelArray winHidden;
+  std::int16_t hiddenCount = 0;
+  // A hidden window's face, from element winSaveOffset of its level on, laid
+  // out as SaveRect lays out a rectangle.
+  SaveBuffer hiddenFaces;
+  // The faces of the windows that one operation takes off the screen and
+  // puts back.
+  SaveBuffer liftedFaces;
+  // Output into a hidden window goes to this display, on which the window's
+  // face lies at the window's place; nothing else shows it.
+  Display faceDisplay;
+  bool writingFace = false;
+};
+
 // What the window layer remembers between calls.
 struct WindowState {
   WindowTable table;
   FrameChars frame;
+  StackState stack;
 };
 
 namespace detail {

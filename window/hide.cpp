@@ -1,0 +1,32 @@
+#include "popwin/common/checked.hpp"
+#include "popwin/window.hpp"
+#include "window/lift.hpp"
+#include "window/stack.hpp"
+
+namespace popwin {
+
+void HideWindow(const std::int16_t& level) {
+  RequireOpenLevel(level, Place::Here());
+  if (IsHidden(level)) return;
+  StackChange change = UnchangedFrom(level);
+  change.hidden = level;
+  ChangeStack(change, Place::Here());
+}
+
+void ShowWindow(const std::int16_t& level) {
+  RequireOpenLevel(level, Place::Here());
+  if (!IsHidden(level)) return;
+  StackChange change = UnchangedFrom(level);
+  change.shown = level;
+  ChangeStack(change, Place::Here());
+}
+
+bool ForgetHiddenWindow(std::int16_t level) {
+  StackState& stack = Stack();
+  if (stack.winHidden[level] == 0) return false;
+  stack.winHidden[level] = 0;
+  stack.hiddenCount = Sub16(stack.hiddenCount, 1);
+  return true;
+}
+
+}  // namespace popwin

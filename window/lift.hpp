@@ -1,0 +1,49 @@
+// How the operations beyond the stack change it: the windows from one level
+// up come off the screen top first, each as RemoveWindow takes it off with
+// its face kept, their table rows are rearranged, and they go back bottom
+// first, each as OpenWindow puts it there with its face written over it.
+// Hidden windows only have their faces carried along.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "popwin/common/place.hpp"
+#include "popwin/window/table.hpp"
+
+namespace popwin {
+
+// Stops with code 9 unless a window is open at `level`.
+void RequireOpenLevel(std::int16_t level, Place at);
+
+struct StackChange {
+  // The lowest level whose window changes depth, place or visibility.
+  std::int16_t lowest = 1;
+  // For each level from `lowest` to windowCount, the level its window holds
+  // before the change.
+  std::array<std::int16_t, kMaxWindows + 1> from{};
+  // The window, by its level before the change, whose top-left corner goes
+  // to row, col; 0 for none.
+  std::int16_t moved = 0;
+  std::int16_t row = 0;
+  std::int16_t col = 0;
+  // The window, by its level before the change, that is hidden or shown.
+  std::int16_t hidden = 0;
+  std::int16_t shown = 0;
+};
+
+// The identity from `lowest` up, to edit.
+[[nodiscard]] StackChange UnchangedFrom(std::int16_t lowest);
+
+// Works out every position, save area and face the change needs and stops
+// with code 6 or 9 at `at` before anything changes when one does not fit;
+// then carries the change out.
+void ChangeStack(const StackChange& change, Place at);
+
+// Stops with code 6 at `at` unless every sum that drawing a window of this
+// size and shadow at row, col computes (its frame, its covered rectangle,
+// its shadow) fits in 16 bits.
+void RequireDrawableAt(std::int16_t row, std::int16_t col, std::int16_t height, std::int16_t width,
+                       std::int16_t shadowMode, Place at);
+
+}  // namespace popwin
