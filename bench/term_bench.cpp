@@ -6,6 +6,7 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <optional>
 #include <stdexcept>
 #include <string>
 
@@ -17,6 +18,7 @@
 #include "popwin/emu/machine.hpp"
 #include "popwin/emu/retrace_clock.hpp"
 #include "popwin/screen/text.hpp"
+#include "term/live_display.hpp"
 #include "term/terminal.hpp"
 
 namespace popwin::bench {
@@ -142,9 +144,7 @@ void BM_TermPacedPutText(benchmark::State& state) {
     state.SkipWithError("the front-end did not start");
     return;
   }
-  emu::RetraceClock clock(emu::Pace::Cga);
-  term::PresentFrames(clock);
-  emu::SetDisplayPace(fresh.machine(), clock, emu::Pace::Cga);
+  std::optional<term::LiveDisplay> live(std::in_place, CurrentDisplay(), emu::Pace::Cga);
   std::string texts[2];
   for (int k = 0; k < 2000; ++k) {
     texts[0] += static_cast<char>('a' + k % 23);
@@ -158,7 +158,7 @@ void BM_TermPacedPutText(benchmark::State& state) {
     bytes += file.Bytes();
     file.Empty();
   }
-  emu::SetDisplayPace(fresh.machine(), clock, emu::Pace::Off);
+  live.reset();
   static_cast<void>(term::FinishTerminal());
   state.counters["predicted_ns"] = predicted * 1e9;
   state.counters["bytes"] =

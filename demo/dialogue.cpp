@@ -13,9 +13,11 @@ namespace {
 constexpr Text kPrompt = "Enter a string to print to the windows [or END] : ";
 constexpr Text kEnd = "END";
 
-// Rows 23 and 24 of the 80-column screen, wiped black on black each cycle.
-constexpr std::array<char, 160> kInputRowsBlank = [] {
-  std::array<char, 160> blanks{};
+// Rows 23 and 24 of the 80-column screen, wiped black on black each cycle:
+// the echo of the typed line stays in them.
+constexpr int kEchoCells = 160;
+constexpr std::array<char, kEchoCells> kInputRowsBlank = [] {
+  std::array<char, kEchoCells> blanks{};
   blanks.fill(' ');
   return blanks;
 }();
@@ -40,8 +42,10 @@ void RunDemo() {
     ConsolePrint(kPrompt);
     ConsoleNewLine();
     // A keyboard never runs dry; a key source that does ends the run as
-    // "END" would, rather than waiting for keys that cannot come.
-    if (ConsoleReadLine(inputLine) == LineEnd::EndOfInput) return;
+    // "END" would, rather than waiting for keys that cannot come. A line
+    // longer than the two rows scrolls in them, so no part of it is left on
+    // row 25, which the cycle does not blank.
+    if (ConsoleReadLine(inputLine, kEchoCells) == LineEnd::EndOfInput) return;
     if (inputLine.empty()) inputLine = lastInputLine;
     lastInputLine = inputLine;
     UpperCase(inputLine, upperLine);

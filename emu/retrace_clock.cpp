@@ -33,11 +33,37 @@ std::int64_t DotsPerFrame(const CrtTiming& timing) {
   return timing.dotsPerLine * timing.linesPerFrame;
 }
 
-// Vertical retraces begun: frame f's begins after its displayed lines.
-std::int64_t FramesBegun(const CrtTiming& timing, std::chrono::nanoseconds elapsed) {
+// Vertical retraces begun by dot `dots`: frame f's begins after its
+// displayed lines.
+std::int64_t FramesBegun(const CrtTiming& timing, std::int64_t dots) {
   const std::int64_t retraceDots =
       (timing.linesPerFrame - timing.displayedLines) * timing.dotsPerLine;
-  return (DotsIn(timing, elapsed) + retraceDots) / DotsPerFrame(timing);
+  return (dots + retraceDots) / DotsPerFrame(timing);
+}
+
+// The time at which dot `dots` begins, rounded down to a nanosecond; split
+// like DotsIn, so no product overflows.
+std::chrono::nanoseconds NanosOf(const CrtTiming& timing, std::int64_t dots) {
+  if (dots <= 0) return std::chrono::nanoseconds(0);
+  const std::uint64_t unit = timing.dotClockDenominator * kNanosPerSecond;
+  const auto count = static_cast<std::uint64_t>(dots);
+  const std::uint64_t nanos = count / timing.dotClockNumerator * unit +
+                              count % timing.dotClockNumerator * unit / timing.dotClockNumerator;
+  return std::chrono::nanoseconds(static_cast<std::int64_t>(nanos));
+}
+
+// The first dot that begins at `time` or after it, so that the time never
+// goes back when it is counted afresh.
+std::int64_t DotsAfter(const CrtTiming& timing, std::chrono::nanoseconds time) {
+  std::int64_t dots = DotsIn(timing, time);
+  if (NanosOf(timing, dots) < time) ++dots;
+  return dots;
+}
+
+ScanPosition PositionOf(const CrtTiming& timing, std::int64_t dots) {
+  const std::int64_t inFrame = dots % DotsPerFrame(timing);
+  return ScanPosition{dots / DotsPerFrame(timing), inFrame / timing.dotsPerLine,
+                      inFrame % timing.dotsPerLine};
 }
 
 // The timing of an adapter, Cga or Mono.
@@ -61,27 +87,14 @@ double PacedCellsPerSecond(const CrtTiming& timing) {
 }
 
 ScanPosition ScanAt(const CrtTiming& timing, std::chrono::nanoseconds elapsed) {
-  const std::int64_t dots = DotsIn(timing, elapsed);
-  const std::int64_t inFrame = dots % DotsPerFrame(timing);
-  return ScanPosition{dots / DotsPerFrame(timing), inFrame / timing.dotsPerLine,
-                      inFrame % timing.dotsPerLine};
+  return PositionOf(timing, DotsIn(timing, elapsed));
 }
 
 bool InRetrace(const CrtTiming& timing, const ScanPosition& position) {
   return position.line >= timing.displayedLines || position.dot >= timing.displayedDots;
 }
 
-ClockSource SteadyClock() {
-  return ClockSource{[](void*) {
-                       return std::chrono::duration_cast<std::chrono::nanoseconds>(
-                           std::chrono::steady_clock::now().time_since_epoch());
-                     },
-                     nullptr};
-}
-
-RetraceClock::RetraceClock(Pace pace, ClockSource clock) : pace_(pace), clock_(clock) {
-  origin_ = clock_.now(clock_.context);
-}
+RetraceClock::RetraceClock(Pace pace) : pace_(pace) {}
 
 void RetraceClock::SetPace(Pace pace) { pace_ = pace; }
 
@@ -100,35 +113,62 @@ std::optional<CrtTiming> RetraceClock::TimingFor(std::uint16_t port) const {
   return TimingOf(AdapterFor(port));
 }
 
-std::chrono::nanoseconds RetraceClock::Elapsed() const {
-  return clock_.now(clock_.context) - origin_;
-}
+std::chrono::nanoseconds RetraceClock::Now() const { return NanosOf(TimingOf(adapter_), dots_); }
 
 ScanPosition RetraceClock::Scan(std::uint16_t port) const {
   const std::optional<CrtTiming> timing = TimingFor(port);
-  return timing ? ScanAt(*timing, Elapsed()) : ScanPosition{};
+  if (!timing) return ScanPosition{};
+  // The adapter that counts the time is exact; the other is found from the
+  // time in nanoseconds.
+  return PositionOf(*timing, AdapterFor(port) == adapter_ ? dots_ : DotsAfter(*timing, Now()));
+}
+
+void RetraceClock::CountIn(Pace adapter) {
+  const std::chrono::nanoseconds now = Now();
+  adapter_ = adapter;
+  dots_ = DotsAfter(TimingOf(adapter), now);
+  // The other adapter's frames since the origin are not this one's to tell.
+  framesTold_ = FramesBegun(TimingOf(adapter), dots_);
+  retraceSeen_ = false;
+}
+
+void RetraceClock::CatchUp(std::chrono::nanoseconds time) {
+  if (time <= Now()) return;
+  const CrtTiming& timing = TimingOf(adapter_);
+  dots_ = DotsAfter(timing, time);
+  framesTold_ = FramesBegun(timing, dots_);
+  retraceSeen_ = false;
 }
 
 std::uint8_t RetraceClock::ReadStatus(std::uint16_t port) {
   if (pace_ == Pace::Off) {
     // As the unpaced machine does: each half of the retrace wait ends on its
-    // first read, and the clock is not even read.
-    lastAdapter_ = Pace::Off;
+    // first read, and no time passes.
+    retraceSeen_ = false;
     unpacedRetrace_ = !unpacedRetrace_;
     return unpacedRetrace_ ? 0 : kRetraceBit;
   }
   const Pace adapter = AdapterFor(port);
-  const CrtTiming& timing = TimingOf(adapter);
-  const std::chrono::nanoseconds elapsed = Elapsed();
-  const std::int64_t framesBegun = FramesBegun(timing, elapsed);
-  // Frames are told from the first read under an adapter's timing on, so a
-  // switch of pace or mode does not report the other adapter's frames.
-  if (adapter == lastAdapter_ && framesBegun > framesTold_ && frameObserver_ != nullptr) {
-    frameObserver_(frameObserverContext_);
+  if (adapter != adapter_) CountIn(adapter);
+  const CrtTiming& timing = TimingOf(adapter_);
+  const ScanPosition at = PositionOf(timing, dots_);
+  const bool retrace = InRetrace(timing, at);
+  const std::int64_t lineStart = dots_ - at.dot;
+  if (!retrace) {
+    dots_ = lineStart + timing.displayedDots;
+  } else if (retraceSeen_) {
+    // The retrace ends where the next displayed line begins: the next line,
+    // or after the vertical retrace the first line of the next frame.
+    dots_ = at.line + 1 < timing.displayedLines ? lineStart + timing.dotsPerLine
+                                                : (at.frame + 1) * DotsPerFrame(timing);
   }
-  lastAdapter_ = adapter;
+  retraceSeen_ = retrace;
+  const std::int64_t framesBegun = FramesBegun(timing, dots_);
+  const bool frameBegun = framesBegun > framesTold_;
   framesTold_ = framesBegun;
-  return InRetrace(timing, ScanAt(timing, elapsed)) ? kRetraceBit : 0;
+  // Last, so that an observer that moves the time on is not undone.
+  if (frameBegun && frameObserver_ != nullptr) frameObserver_(frameObserverContext_);
+  return retrace ? kRetraceBit : 0;
 }
 
 void InstallRetraceClock(Machine& machine, RetraceClock* clock) {

@@ -1,5 +1,7 @@
 #include "popwin/screen/console.hpp"
 
+#include <algorithm>
+
 #include "popwin/common/error.hpp"
 #include "popwin/screen/display.hpp"
 
@@ -62,23 +64,50 @@ void ConsoleNewLine() {
   cursorCell = nextRow < ScreenCells() ? nextRow : ScreenCells();
 }
 
-LineEnd ConsoleReadLine(std::string& line) {
+namespace {
+
+// No bound on the echo but the screen's end, past which it is dropped.
+constexpr int kEchoToTheScreenEnd = -1;
+
+LineEnd ReadLineEchoing(std::string& line, int echoCells) {
   int& cursorCell = CurrentDisplay().consoleCursorCell;
   line.clear();
   // Echo positions are counted from where the line began, so deleting a
   // character that ran off the screen never blanks a cell that shows another.
   const int start = cursorCell;
-  const auto endOfLine = [&] { return start + static_cast<int>(line.size()); };
+  const bool bounded = echoCells != kEchoToTheScreenEnd;
+  // The cells the echo may use, never past the screen's last.
+  const int room = bounded ? std::clamp(ScreenCells() - start, 0, echoCells) : 0;
+  const auto length = [&] { return static_cast<int>(line.size()); };
+  // The first character shown: a line longer than its room shows its end.
+  const auto firstShown = [&] { return bounded && length() > room ? length() - room : 0; };
+  const auto shownLength = [&] { return bounded ? std::min(length(), room) : length(); };
+  const auto endOfLine = [&] { return start + shownLength(); };
   const auto placeCursor = [&] {
     cursorCell = endOfLine() < ScreenCells() ? endOfLine() : ScreenCells();
   };
+  // The whole room afresh, once the line has scrolled in it.
+  const auto redrawRoom = [&] {
+    const int first = firstShown();
+    for (int k = 0; k < room; ++k) {
+      const bool shown = k < shownLength();
+      PutConsoleCell(start + k,
+                     shown ? static_cast<std::uint8_t>(line[static_cast<std::size_t>(first + k)])
+                           : std::uint8_t{' '});
+    }
+  };
   for (;;) {
     const emu::Key key = CurrentMachine().ReadKey();
+    const bool scrolled = firstShown() > 0;
     switch (key.kind) {
       case emu::Key::Kind::Character:
         if (key.code >= 32 && key.code <= 126 && line.size() < kMaxLineLength) {
-          PutConsoleCell(endOfLine(), key.code);
           line.push_back(static_cast<char>(key.code));
+          if (firstShown() > 0) {
+            redrawRoom();
+          } else {
+            PutConsoleCell(endOfLine() - 1, key.code);
+          }
           placeCursor();
         }
         break;
@@ -86,11 +115,19 @@ LineEnd ConsoleReadLine(std::string& line) {
       case emu::Key::Kind::LeftArrow:
         if (!line.empty()) {
           line.pop_back();
-          PutConsoleCell(endOfLine(), ' ');
+          if (scrolled) {
+            redrawRoom();
+          } else {
+            PutConsoleCell(endOfLine(), ' ');
+          }
           placeCursor();
         }
         break;
       case emu::Key::Kind::Escape:
+        if (scrolled) {
+          line.clear();
+          redrawRoom();
+        }
         while (!line.empty()) {
           line.pop_back();
           PutConsoleCell(endOfLine(), ' ');
@@ -104,6 +141,14 @@ LineEnd ConsoleReadLine(std::string& line) {
         return LineEnd::EndOfInput;
     }
   }
+}
+
+}  // namespace
+
+LineEnd ConsoleReadLine(std::string& line) { return ReadLineEchoing(line, kEchoToTheScreenEnd); }
+
+LineEnd ConsoleReadLine(std::string& line, int echoCells) {
+  return ReadLineEchoing(line, std::max(echoCells, 0));
 }
 
 void UpperCase(const Text& text, std::string& result) {

@@ -5,6 +5,8 @@
 #include <cerrno>
 #include <string_view>
 
+#include "term/signals.hpp"
+
 namespace popwin::term {
 
 bool ChooseHeadless(bool inputIsTerminal, bool outputIsTerminal, const char* term) {
@@ -13,8 +15,32 @@ bool ChooseHeadless(bool inputIsTerminal, bool outputIsTerminal, const char* ter
   return name.empty() || name == "dumb";
 }
 
+std::string HeadlessNotice(bool inputIsTerminal, const char* term, bool unknownTerminal) {
+  if (!inputIsTerminal) return {};
+  std::string why;
+  if (term == nullptr || term[0] == '\0') {
+    why = "TERM is not set";
+  } else if (std::string_view(term) == "dumb") {
+    why = "TERM is dumb";
+  } else if (unknownTerminal) {
+    why = "the terminal description database has no \"" + std::string(term) + "\" (TERM)";
+  } else {
+    return {};
+  }
+  return "popwin: " + why +
+         ", so this runs headless: type lines, Ctrl-D ends them, and the screen is printed at "
+         "the end";
+}
+
 bool LineKeys::Refill() {
   for (;;) {
+    if (stopped_ != nullptr) {
+      if (!stopped_() && fd_ >= 0) static_cast<void>(WaitForInputOrSignal(fd_));
+      if (stopped_() || fd_ < 0) {
+        interrupted_ = true;
+        return false;
+      }
+    }
     const ssize_t got = ::read(fd_, buffer_.data(), buffer_.size());
     if (got > 0) {
       next_ = 0;
@@ -32,7 +58,8 @@ emu::Key LineKeys::Next() {
   while (!ended_) {
     if (next_ == end_ && !Refill()) {
       ended_ = true;
-      if (lineOpen_) {
+      // A line cut short by a stop is not entered.
+      if (lineOpen_ && !interrupted_) {
         lineOpen_ = false;
         return emu::Key::Of(Kind::Enter);
       }

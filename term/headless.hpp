@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstddef>
+#include <string>
 
 #include "popwin/emu/keys.hpp"
 
@@ -13,14 +14,23 @@ namespace popwin::term {
 // names a terminal (set, not empty, not "dumb").
 [[nodiscard]] bool ChooseHeadless(bool inputIsTerminal, bool outputIsTerminal, const char* term);
 
+// Why a run goes headless although a person is at a terminal (standard input
+// is one): TERM unset, empty or "dumb", or `unknownTerminal`, a TERM that the
+// description database does not have. One line for standard error, without
+// its line end; empty when no word is due.
+[[nodiscard]] std::string HeadlessNotice(bool inputIsTerminal, const char* term,
+                                         bool unknownTerminal);
+
 // Types the bytes of a file descriptor as keys: '\n' is Enter, 0x08 and 0x7F
 // Backspace, 0x1B Escape, 32 to 126 themselves; every other byte (a '\r'
 // before '\n' among them) is skipped. A last line without '\n' still ends
 // with Enter. Then EndOfInput, for good. Reads through one fixed buffer, so a
-// line of any length costs no memory.
+// line of any length costs no memory. With `stopped`, the input also ends
+// once it says so; the wait for input then lets the held signals in (see
+// HoldSignals), so one that arrives while it waits ends it.
 class LineKeys {
  public:
-  explicit LineKeys(int fd) : fd_(fd) {}
+  explicit LineKeys(int fd, bool (*stopped)() = nullptr) : fd_(fd), stopped_(stopped) {}
 
   [[nodiscard]] emu::Key Next();
   // The machine's key source reading from this object.
@@ -30,11 +40,13 @@ class LineKeys {
   [[nodiscard]] bool Refill();
 
   int fd_;
+  bool (*stopped_)();
   std::array<unsigned char, 4096> buffer_{};
   std::size_t next_ = 0;
   std::size_t end_ = 0;
   bool lineOpen_ = false;
   bool ended_ = false;
+  bool interrupted_ = false;
 };
 
 }  // namespace popwin::term

@@ -9,6 +9,8 @@
 #include "popwin/screen/display.hpp"
 #include "popwin/screen/dump.hpp"
 #include "term/headless.hpp"
+#include "term/live_display.hpp"
+#include "term/signals.hpp"
 #include "term/terminal.hpp"
 
 namespace popwin::term {
@@ -28,10 +30,15 @@ void RunErrorHeadless(ErrorCode code, const Place& at) {
   ReportAndExit(code, at);
 }
 
+bool HeadlessStopped() { return StopSignal() != 0; }
+
 }  // namespace
 
 int RunHeadless(Program program, int inputFd, std::FILE* output) {
-  LineKeys keys(inputFd);
+  // Held, so that a stop is seen at the next key read, which then ends the
+  // input, and the screen is still written.
+  HoldSignals();
+  LineKeys keys(inputFd, HeadlessStopped);
   emu::Machine& machine = CurrentMachine();
   machine.SetKeySource(keys.Source());
   headlessOutput = output;
@@ -40,22 +47,25 @@ int RunHeadless(Program program, int inputFd, std::FILE* output) {
   SetRunErrorHandler(previous);
   headlessOutput = nullptr;
   machine.SetKeySource(emu::KeySource{});
+  const int stop = StopSignal();
+  ReleaseSignals();
   WriteFinalScreen(output);
-  return 0;
+  return stop == 0 ? 0 : 128 + stop;
 }
 
 int RunProgram(Program program, emu::Pace pace) {
-  if (ChooseHeadless(isatty(STDIN_FILENO) == 1, isatty(STDOUT_FILENO) == 1, std::getenv("TERM")) ||
-      !StartTerminal(CurrentDisplay())) {
+  const bool inputIsTerminal = isatty(STDIN_FILENO) == 1;
+  const char* name = std::getenv("TERM");
+  const bool headless = ChooseHeadless(inputIsTerminal, isatty(STDOUT_FILENO) == 1, name);
+  if (headless || !StartTerminal(CurrentDisplay())) {
+    const std::string notice = HeadlessNotice(inputIsTerminal, name, !headless);
+    if (!notice.empty()) std::fprintf(stderr, "%s\n", notice.c_str());
     return RunHeadless(program, STDIN_FILENO, stdout);
   }
-  emu::Machine& machine = CurrentMachine();
-  emu::RetraceClock clock(pace);
-  PresentFrames(clock);
-  emu::SetDisplayPace(machine, clock, pace);
-  program();
-  // The machine outlives this call's clock.
-  emu::SetDisplayPace(machine, clock, emu::Pace::Off);
+  {
+    const LiveDisplay live(CurrentDisplay(), pace);
+    program();
+  }
   return FinishTerminal();
 }
 

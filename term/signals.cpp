@@ -1,9 +1,12 @@
 #include "term/signals.hpp"
 
 #include <poll.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <csignal>
+#include <cstring>
 
 namespace popwin::term {
 
@@ -35,7 +38,71 @@ void TakePendingSignals() {
   for (int signal; (signal = sigtimedwait(&heldSignals, nullptr, &now)) > 0;) NoteSignal(signal);
 }
 
+constexpr std::array<int, 6> kCrashSignals = {SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL, SIGQUIT};
+
+std::array<struct sigaction, kCrashSignals.size()> previousCrashActions{};
+bool crashRestoreArmed = false;
+// Written before the handlers can read them; the length last, so a crash in
+// between writes nothing rather than half a sequence.
+std::array<char, 256> crashRestoreBytes{};
+volatile std::sig_atomic_t crashRestoreLength = 0;
+termios crashModes{};
+volatile std::sig_atomic_t crashModesSaved = 0;
+
+// Async-signal-safe calls only: write, tcsetattr, sigprocmask, raise.
+void RestoreThenDie(int signal) {
+  const auto length = static_cast<std::size_t>(crashRestoreLength);
+  for (std::size_t written = 0; written < length;) {
+    const ssize_t put = write(STDOUT_FILENO, crashRestoreBytes.data() + written, length - written);
+    if (put <= 0) break;
+    written += static_cast<std::size_t>(put);
+  }
+  if (crashModesSaved != 0) tcsetattr(STDIN_FILENO, TCSANOW, &crashModes);
+  // SA_RESETHAND has made the action the default one again: unblocked, the
+  // signal raised again ends the program here.
+  sigset_t only;
+  sigemptyset(&only);
+  sigaddset(&only, signal);
+  sigprocmask(SIG_UNBLOCK, &only, nullptr);
+  raise(signal);
+}
+
 }  // namespace
+
+void ArmCrashRestore(const termios* modes) {
+  crashRestoreLength = 0;
+  crashModesSaved = 0;
+  if (modes != nullptr) {
+    crashModes = *modes;
+    crashModesSaved = 1;
+  }
+  struct sigaction action {};
+  action.sa_handler = RestoreThenDie;
+  // Nothing else runs while the terminal is given back.
+  sigfillset(&action.sa_mask);
+  action.sa_flags = SA_RESETHAND;
+  for (std::size_t i = 0; i < kCrashSignals.size(); ++i) {
+    sigaction(kCrashSignals[i], &action, &previousCrashActions[i]);
+  }
+  crashRestoreArmed = true;
+}
+
+void SetCrashRestoreBytes(std::string_view bytes) {
+  crashRestoreLength = 0;
+  const std::size_t length = std::min(bytes.size(), crashRestoreBytes.size());
+  std::memcpy(crashRestoreBytes.data(), bytes.data(), length);
+  crashRestoreLength = static_cast<std::sig_atomic_t>(length);
+}
+
+void DisarmCrashRestore() {
+  if (!crashRestoreArmed) return;
+  for (std::size_t i = 0; i < kCrashSignals.size(); ++i) {
+    sigaction(kCrashSignals[i], &previousCrashActions[i], nullptr);
+  }
+  crashRestoreArmed = false;
+  crashRestoreLength = 0;
+  crashModesSaved = 0;
+}
 
 void HoldSignals() {
   stopSignal = 0;

@@ -1,8 +1,13 @@
 // The signals the live terminal answers. Interrupt, termination and hang-up
 // end the run; a window change resizes. They are held back except while the
 // front-end waits for input, so none slips in between looking at the flags
-// and starting to wait.
+// and starting to wait. A crash gives the terminal back before it ends the
+// program.
 #pragma once
+
+#include <termios.h>
+
+#include <string_view>
 
 namespace popwin::term {
 
@@ -18,6 +23,19 @@ void ReleaseSignals();
 
 // Whether the window changed size since the last call.
 [[nodiscard]] bool TakeWindowChange();
+
+// Until DisarmCrashRestore, SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL and
+// SIGQUIT first give the terminal back: the bytes of SetCrashRestoreBytes go
+// to standard output and `modes` (when not null) become standard input's
+// terminal modes again. Then the signal ends the program by its default
+// action, so the status (128 plus the signal) and any core dump are what the
+// user expects. The handler makes async-signal-safe calls only.
+void ArmCrashRestore(const termios* modes);
+// The escape sequences that leave the full-screen mode, show the cursor and
+// reset the attributes, worked out ahead; cut at 256 bytes.
+void SetCrashRestoreBytes(std::string_view bytes);
+// Puts the crash signals' previous actions back.
+void DisarmCrashRestore();
 
 // Waits until `fd` has input, or only for a signal when fd is negative; any
 // held signal that arrives ends the wait. False when the input is gone (hung

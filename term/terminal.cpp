@@ -3,8 +3,10 @@
 #include <curses.h>
 #include <langinfo.h>
 #include <sys/ioctl.h>
+#include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <clocale>
 #include <csignal>
 #include <cstdlib>
@@ -17,6 +19,7 @@
 #include "popwin/screen/console.hpp"
 #include "popwin/screen/cp437.hpp"
 #include "popwin/screen/display.hpp"
+#include "term/colour_terminal.hpp"
 #include "term/final_screen.hpp"
 #include "term/palette.hpp"
 #include "term/shown.hpp"
@@ -43,8 +46,10 @@ struct TerminalState {
   RunErrorHandler previousErrorHandler = nullptr;
   // The display shown, whose machine's key source is the terminal's.
   Display* display = nullptr;
-  // The clock whose frames are presented, if any.
-  emu::RetraceClock* frameClock = nullptr;
+  // Keeps the pace around each wait for a key, in a paced live run.
+  FramePacer* pacer = nullptr;
+  // Shown outside the emulated screen; see ShowNotice.
+  std::string notice;
 };
 
 TerminalState terminal;
@@ -85,8 +90,27 @@ void DrawCell(int row, int col, std::uint16_t cell, std::uint8_t mode) {
   mvadd_wch(row, col, &shown);
 }
 
+// The notice goes where it covers no cell of the emulated screen when the
+// terminal has room for that; only then is it drawn over the screen.
+void DrawNotice() {
+  if (terminal.notice.empty()) return;
+  const emu::Machine& machine = terminal.display->machine;
+  const int length = static_cast<int>(terminal.notice.size());
+  attrset(A_NORMAL);
+  if (LINES > machine.Rows()) {
+    mvaddnstr(machine.Rows(), 0, terminal.notice.c_str(), COLS);
+  } else if (COLS > machine.Columns() + length) {
+    mvaddnstr(machine.Rows() - 1, machine.Columns() + 1, terminal.notice.c_str(), length);
+  } else {
+    attrset(A_REVERSE);
+    mvaddnstr(machine.Rows() - 1, std::max(0, COLS - length), terminal.notice.c_str(), COLS);
+    attrset(A_NORMAL);
+  }
+}
+
 void Present() {
   terminal.shown.Update(terminal.display->machine, DrawCell);
+  DrawNotice();
   const ConsolePosition cursor = ConsoleCursor(*terminal.display);
   move(cursor.row - 1, cursor.col - 1);
   refresh();
@@ -94,9 +118,10 @@ void Present() {
 
 void ShowSizeMessage() {
   const emu::Machine& machine = terminal.display->machine;
-  const std::string message =
-      "Terminal too small: " + std::to_string(COLS) + "x" + std::to_string(LINES) +
-      ", popwin needs " + std::to_string(machine.Columns()) + "x" + std::to_string(machine.Rows());
+  const std::string message = "Terminal too small: " + std::to_string(COLS) + "x" +
+                              std::to_string(LINES) + ", popwin needs " +
+                              std::to_string(machine.Columns()) + "x" +
+                              std::to_string(machine.Rows()) + "; Ctrl-C quits";
   erase();
   mvaddnstr(0, 0, message.c_str(), COLS);
   refresh();
@@ -121,21 +146,6 @@ void FollowTerminalSize() {
 void Stop(int status) {
   terminal.stopped = true;
   terminal.status = status;
-}
-
-// A frame of a paced run. It falls inside a port read in the middle of a
-// primitive's run of cells, so it reads the screen and the console cursor
-// and calls no primitive.
-void PresentFrame(void* context) {
-  if (TerminalStopped()) {
-    // The primitive cannot be left from here; unpaced it finishes at once and
-    // the program's next key request ends the run.
-    emu::SetDisplayPace(terminal.display->machine, *static_cast<emu::RetraceClock*>(context),
-                        emu::Pace::Off);
-    return;
-  }
-  if (TakeWindowChange()) FollowTerminalSize();
-  if (!terminal.tooSmall) Present();
 }
 
 // The key a curses key code stands for; nothing for keys the console has no
@@ -172,6 +182,9 @@ std::optional<emu::Key> Translate(int kind, wint_t code) {
 // The console asks for a key: this is when the screen is brought up to date,
 // and then the wait for the keyboard begins.
 emu::Key NextKey(void* /*context*/) {
+  // What was written before the wait is shown at its pace; the typing then
+  // takes real time.
+  if (terminal.pacer != nullptr && !TerminalStopped()) terminal.pacer->KeepPace();
   for (;;) {
     if (TerminalStopped()) return emu::Key::Of(emu::Key::Kind::EndOfInput);
     if (TakeWindowChange()) FollowTerminalSize();
@@ -195,8 +208,23 @@ emu::Key NextKey(void* /*context*/) {
       Stop(128 + SIGINT);
       continue;
     }
-    if (const std::optional<emu::Key> key = Translate(kind, code)) return *key;
+    if (const std::optional<emu::Key> key = Translate(kind, code)) {
+      if (terminal.pacer != nullptr) terminal.pacer->Resume();
+      return *key;
+    }
   }
+}
+
+// What leaves the full-screen mode, shows the cursor and resets the
+// attributes, as a crash must send it without the curses library: a CAN
+// first ends any sequence the crash cut short.
+std::string CrashRestoreBytes() {
+  std::string bytes = "\x18";
+  for (const char* name : {"sgr0", "rmkx", "cnorm", "rmcup"}) {
+    const char* value = tigetstr(name);
+    if (value != nullptr && value != reinterpret_cast<char*>(-1)) bytes += value;
+  }
+  return bytes;
 }
 
 void RunErrorOnTerminal(ErrorCode code, const Place& at) {
@@ -209,12 +237,27 @@ void RunErrorOnTerminal(ErrorCode code, const Place& at) {
 
 bool StartTerminal(Display& display) {
   HoldSignals();
+  // The modes as the user's shell left them, before the curses library
+  // changes them, for a crash to put back.
+  termios modes{};
+  const bool haveModes = tcgetattr(STDIN_FILENO, &modes) == 0;
+  ArmCrashRestore(haveModes ? &modes : nullptr);
   ChooseUtf8Output();
-  terminal.screen = newterm(nullptr, stdout, stdin);
+  const char* noColour = std::getenv("NO_COLOR");
+  const bool monochrome = noColour != nullptr && noColour[0] != '\0';
+  terminal.screen = nullptr;
+  if (const std::optional<std::string> direct =
+          DirectColourTerminal(std::getenv("TERM"), std::getenv("COLORTERM"));
+      direct && !monochrome) {
+    terminal.screen = newterm(direct->c_str(), stdout, stdin);
+  }
+  if (terminal.screen == nullptr) terminal.screen = newterm(nullptr, stdout, stdin);
   if (terminal.screen == nullptr) {
+    DisarmCrashRestore();
     ReleaseSignals();
     return false;
   }
+  SetCrashRestoreBytes(CrashRestoreBytes());
   cbreak();
   noecho();
   nonl();
@@ -222,22 +265,34 @@ bool StartTerminal(Display& display) {
   keypad(stdscr, TRUE);
   nodelay(stdscr, TRUE);
   if (std::getenv("ESCDELAY") == nullptr) set_escdelay(kEscapeDelayMs);
-  const char* noColour = std::getenv("NO_COLOR");
-  const bool monochrome = noColour != nullptr && noColour[0] != '\0';
   if (!monochrome && has_colors()) start_color();
   terminal.depth = DepthFor(has_colors() ? COLORS : 0, monochrome);
   terminal.stopped = false;
   terminal.status = 0;
   terminal.display = &display;
+  terminal.pacer = nullptr;
+  terminal.notice.clear();
   FollowTerminalSize();
   display.machine.SetKeySource(emu::KeySource{NextKey, nullptr});
   terminal.previousErrorHandler = SetRunErrorHandler(RunErrorOnTerminal);
   return true;
 }
 
-void PresentFrames(emu::RetraceClock& clock) {
-  terminal.frameClock = &clock;
-  clock.SetFrameObserver(PresentFrame, &clock);
+void PresentFrame() {
+  if (terminal.screen == nullptr) return;
+  if (TakeWindowChange()) FollowTerminalSize();
+  if (!terminal.tooSmall) Present();
+}
+
+void PaceKeyWaits(FramePacer* pacer) { terminal.pacer = pacer; }
+
+void ShowNotice(std::string_view notice) {
+  terminal.notice.assign(notice);
+  if (terminal.screen == nullptr) return;
+  // Where an earlier notice was, the next present draws afresh.
+  erase();
+  terminal.shown.Forget();
+  if (terminal.tooSmall) ShowSizeMessage();
 }
 
 bool TerminalStopped() {
@@ -253,10 +308,12 @@ int FinishTerminal() {
   if (terminal.screen == nullptr) return terminal.status;
   SetRunErrorHandler(terminal.previousErrorHandler);
   terminal.display->machine.SetKeySource(emu::KeySource{});
-  if (terminal.frameClock != nullptr) terminal.frameClock->SetFrameObserver(nullptr, nullptr);
-  terminal.frameClock = nullptr;
+  terminal.pacer = nullptr;
+  // The notice is for the live screen, not for the one printed after it.
+  if (!terminal.notice.empty()) ShowNotice("");
   if (!terminal.tooSmall) Present();
   endwin();
+  DisarmCrashRestore();
   PrintFinalScreen(terminal.display->machine, terminal.depth, COLS);
   terminal.display = nullptr;
   delscreen(terminal.screen);

@@ -3,26 +3,38 @@
 // video memory and the console cursor, and only supplies keys.
 #pragma once
 
+#include <string_view>
+
 #include "popwin/emu/keys.hpp"
-#include "popwin/emu/retrace_clock.hpp"
 #include "popwin/screen/display.hpp"
+#include "term/pacer.hpp"
 
 namespace popwin::term {
 
 // Takes over the terminal on standard input and output: UTF-8 output in any
-// locale, colours as deep as the terminal offers, and the machine's key
-// source and the runtime-error handler set to the terminal's. False, with
-// nothing changed, when TERM names no terminal the description database has.
+// locale, colours as deep as the terminal offers (24-bit when COLORTERM is
+// truecolor or 24bit and the description database has the direct-colour
+// form of TERM's terminal), and the machine's key source and the
+// runtime-error handler set to the terminal's; a crash signal gives the
+// terminal back before it ends the program. False, with nothing changed,
+// when TERM names no terminal the description database has.
 [[nodiscard]] bool StartTerminal(Display& display);
 
-// While `clock` paces the status port, presents the display's screen
-// once a frame from the clock's frame observer: only the cells that changed,
-// without calling a primitive, so a growing window or a long text shows as
-// it is written. Each frame also follows a resize and looks for a stop
-// signal; a stop turns the pace off on its machine, since nothing can
-// end the primitive the frame falls in, so the program runs on unpaced to its
-// next key request, which ends it. Until FinishTerminal.
-void PresentFrames(emu::RetraceClock& clock);
+// A frame of a live run (see LiveDisplay): follows a resize, then presents
+// the cells that changed, without calling a primitive.
+void PresentFrame();
+
+// Until called again with null, every wait for a key first lets `pacer`
+// keep the pace (the frames written before the wait are shown in real time)
+// and afterwards resumes it, since the beam runs in real time while a person
+// types.
+void PaceKeyWaits(FramePacer* pacer);
+
+// One line shown outside the emulated screen while the terminal is live:
+// below it when the terminal has a row more, beside its last row when it has
+// the columns, and over the right end of its last row in reverse video only
+// when it has neither. Empty takes it away.
+void ShowNotice(std::string_view notice);
 
 // Whether an interrupt, termination or hang-up has stopped the run, looking
 // for one that came in meanwhile. Once stopped, every key request gets

@@ -385,10 +385,14 @@ const playground = {
   loaded: false,
 };
 
-async function loadExample(name) {
+// Puts an example in the text area; the first one only if nothing has been
+// written there meanwhile.
+async function loadExample(name, keepWritten = false) {
   const reply = await fetch(`examples/${name}.pws`);
   if (!reply.ok) throw new Error(`examples/${name}.pws: ${reply.status}`);
-  playground.script.value = await reply.text();
+  const text = await reply.text();
+  if (keepWritten && playground.script.value !== '') return;
+  playground.script.value = text;
 }
 
 async function loadExamples() {
@@ -397,7 +401,7 @@ async function loadExamples() {
   const reply = await fetch('examples/index.json');
   const names = await reply.json();
   for (const name of names) playground.examples.add(new Option(name, name));
-  if (playground.script.value === '') await loadExample(names[0]);
+  if (playground.script.value === '') await loadExample(names[0], true);
 }
 
 function showRun(run) {
@@ -465,12 +469,18 @@ async function showMode() {
   }
 }
 
+function started() {
+  if (module === null) throw new Error('popwin is not ready yet: await window.popwin.ready first');
+}
+
 function runScript(script) {
+  started();
   const bytes = typeof script === 'string' ? encoder.encode(script) : script;
   return withBytes(bytes, (at) => readRun(module._popwin_run_script(at, bytes.length)));
 }
 
 function screenText() {
+  started();
   return module.UTF8ToString(module._popwin_screen_text(shown));
 }
 

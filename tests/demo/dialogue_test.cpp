@@ -164,19 +164,45 @@ TEST_F(DemoDialogueTest, EmptyLinesScrollEachWindowOnItsSchedule) {
   }
 }
 
-// The echo of a 255-character line runs over rows 23 to 25 and drops the rest
-// at the bottom-right corner; the console never scrolls, so the windows stay
+// The echo of a 255-character line scrolls in rows 23 and 24, the rows the
+// cycle blanks: while it is typed they show its last 160 characters, and once
+// the prompt is back, after it and after a short line, rows 23 to 25 hold
+// nothing of it. The console never scrolls the screen, so the windows stay
 // where they are and receive the line whole.
-TEST_F(DemoDialogueTest, LongestLineLeavesTheWindowsIntact) {
+TEST_F(DemoDialogueTest, LongestLineScrollsInTheInputRowsAndLeavesNothingBehind) {
   std::string line;
   for (int i = 0; i < 255; ++i) line += static_cast<char>('a' + i % 25);
-  Run(line + "ZZZZZ\n");
-  const std::string shown = Rows(1, 21);
-  const std::string lastRow = Rows(25, 25).substr(0, 81);
+  // The rows 23 to 25 as the line's Enter is typed.
+  struct Typing {
+    decltype(this) test;
+    std::vector<emu::Key> keys;
+    std::size_t next = 0;
+    std::string atEnter;
+  } typing{this, Keys(line + "ZZZZZ\nshort\n"), 0, {}};
+  emu::KeySource source;
+  source.context = &typing;
+  source.next = [](void* context) {
+    auto& self = *static_cast<Typing*>(context);
+    if (self.next == self.keys.size()) return emu::Key::Of(emu::Key::Kind::EndOfInput);
+    const emu::Key key = self.keys[self.next++];
+    if (key.kind == emu::Key::Kind::Enter && self.atEnter.empty()) {
+      for (int row = 23; row <= 25; ++row) {
+        for (int col = 1; col <= 80; ++col) {
+          self.atEnter += static_cast<char>(CellCode(self.test->Cell(row, col)));
+        }
+      }
+    }
+    return key;
+  };
+  machine_.SetKeySource(source);
+  demo::RunDemo();
+  EXPECT_EQ(typing.atEnter, line.substr(95) + std::string(80, ' '));
   EXPECT_FALSE(WindowsHold('Z'));
   ExpectPromptAndBlankInputRows();
-  EXPECT_EQ(lastRow, line.substr(160, 80) + "\n");
-  EXPECT_EQ(shown, WindowsShowing({line}));
+  EXPECT_EQ(Rows(25, 25).substr(0, 81), std::string(80, ' ') + "\n");
+  for (int col = 1; col <= 80; ++col) EXPECT_EQ(Cell(25, col), MakeCell(' ', 0x07)) << col;
+  const std::string shown = Rows(1, 21);
+  EXPECT_EQ(shown, WindowsShowing({line, "short"}));
 }
 
 }  // namespace

@@ -192,6 +192,58 @@ TEST_F(ConsoleTest, ReadLineEchoesAndEditsOnTheScreen) {
   }
 }
 
+// A read with its echo kept to a number of cells: each row reads from the
+// row and column given and states what the echo's cells show afterwards and
+// where the cursor ends; no cell outside them may change.
+struct BoundedReading {
+  const char* name;
+  std::int16_t row, col;
+  int echoCells;
+  std::vector<Key> keys;
+  std::string line, shown;
+  std::int16_t cursorRow, cursorCol;
+};
+
+TEST_F(ConsoleTest, ABoundedEchoScrollsInItsCellsAndWritesNoOther) {
+  const std::string twelve = "abcdefghijkl";
+  const std::string longest(255, 'q');
+  for (const BoundedReading& c : {
+           BoundedReading{"a short line as unbounded", 20, 1, 10, Typed("abc"), "abc", "abc", 20,
+                          4},
+           BoundedReading{"a longer line shows its end", 20, 1, 10, Typed(twelve), twelve,
+                          "cdefghijkl", 20, 11},
+           BoundedReading{"deleting back to the room shows it whole", 20, 1, 10,
+                          Then(Typed(twelve), {kBackspace, kLeft}), "abcdefghij", "abcdefghij", 20,
+                          11},
+           BoundedReading{"and below it leaves a blank", 20, 1, 10,
+                          Then(Typed(twelve), {kBackspace, kBackspace, kBackspace}), "abcdefghi",
+                          "abcdefghi ", 20, 10},
+           BoundedReading{"escape blanks the room", 20, 1, 10, Then(Typed(twelve), {kEscape}), "",
+                          "          ", 20, 1},
+           BoundedReading{"the demo's two rows hold the last 160 of 255", 23, 1, 160,
+                          Then(Typed(longest), Typed("x")), longest, std::string(160, 'q'), 25, 1},
+           BoundedReading{"the screen's end bounds the room", 25, 75, 10, Typed("abcdefgh"),
+                          "abcdefgh", "cdefgh", 25, 80},
+           BoundedReading{"no room writes nothing", 20, 1, 0, Typed("abc"), "abc", "", 20, 1},
+       }) {
+    SCOPED_TRACE(c.name);
+    PaintPattern();
+    std::vector<std::uint16_t> expected = Cells();
+    const int first = (c.row - 1) * 80 + c.col - 1;
+    for (std::size_t k = 0; k < c.shown.size(); ++k) {
+      expected[static_cast<std::size_t>(first) + k] =
+          MakeCell(static_cast<std::uint8_t>(c.shown[k]), kConsoleAttr);
+    }
+    ConsoleLocate(c.row, c.col);
+    TypeKeys(c.keys);
+    std::string line;
+    EXPECT_EQ(ConsoleReadLine(line, c.echoCells), LineEnd::EndOfInput);
+    EXPECT_EQ(line, c.line);
+    EXPECT_EQ(Cells(), expected);
+    ExpectCursor(c.cursorRow, c.cursorCol);
+  }
+}
+
 TEST_F(ConsoleTest, UpperCaseChangesOnlyTheLettersAToZ) {
   struct Upper {
     std::string text, upper;

@@ -8,18 +8,17 @@
 #include <string>
 #include <vector>
 
+#include "popwin/common/checked.hpp"
+#include "popwin/screen/rect.hpp"
 #include "popwin/screen/text.hpp"
 #include "screen/cell_run.hpp"
 #include "screen/video.hpp"
-#include "tests/support/fake_clock.hpp"
 #include "tests/support/fixture.hpp"
 
 namespace popwin {
 namespace {
 
 using std::chrono::nanoseconds;
-
-using testing::FakeClock;
 
 // The adapters as their data sheets give them, independent of the model's
 // integer dot arithmetic.
@@ -33,8 +32,6 @@ struct Adapter {
   int linesPerFrame;
   int displayedLines;
 
-  [[nodiscard]] double LineNanos() const { return dotsPerLine * 1e9 / dotClockHz; }
-  [[nodiscard]] double DisplayedNanos() const { return displayedDots * 1e9 / dotClockHz; }
   // When dot `dot` of line `line` of frame `frame` begins.
   [[nodiscard]] double StartNanos(double frame, double line, double dot = 0) const {
     return ((frame * linesPerFrame + line) * dotsPerLine + dot) * 1e9 / dotClockHz;
@@ -49,6 +46,13 @@ constexpr Adapter kCga{"cga", emu::kMode80Color, emu::kColorStatusPort, 14'318'1
                        200};
 constexpr Adapter kMono{"mono", emu::kMode80Mono, emu::kMonoStatusPort, 16'257'000.0, 882, 720, 369,
                         350};
+
+void ExpectAt(const emu::ScanPosition& at, std::int64_t frame, std::int64_t line,
+              std::int64_t dot) {
+  EXPECT_EQ(at.frame, frame);
+  EXPECT_EQ(at.line, line);
+  EXPECT_EQ(at.dot, dot);
+}
 
 TEST(RetraceTimingTest, RatesAreTheAdapters) {
   struct Row {
@@ -76,49 +80,40 @@ TEST(RetraceTimingTest, ScanPositionStaysExactFarFromTheOrigin) {
   EXPECT_EQ(position.dot, 1);
 }
 
-// Every reading of the port under a clock that moves 10 ns a reading; the
-// times at which bit 0 changes.
-std::vector<double> RetraceEdges(emu::RetraceClock& clock, FakeClock& fake, std::uint16_t port,
-                                 nanoseconds until) {
-  std::vector<double> edges;
-  std::uint8_t last = 0;
-  while (fake.now < until) {
-    const auto when = static_cast<double>(fake.now.count());
-    const std::uint8_t bit = clock.ReadStatus(port) & emu::kRetraceBit;
-    if (bit != last) edges.push_back(when);
-    last = bit;
-  }
-  return edges;
-}
-
-TEST(RetraceClockTest, BitIsClearWhileALineIsDrawnAndSetInItsRetrace) {
+// Each read moves the beam from one edge of bit 0 to the next as a program
+// polling the port would see it, and no further: the reads a retrace wait
+// makes, one after the other, from the clock's origin.
+TEST(RetraceClockTest, ReadsMoveTheBeamToTheNextEdgeOfTheRetraceBit) {
   for (const Adapter& adapter : {kCga, kMono}) {
     SCOPED_TRACE(adapter.name);
-    FakeClock fake{nanoseconds(0), nanoseconds(10)};
-    emu::RetraceClock clock(emu::Pace::Adapter, fake.Source());
-    const std::vector<double> edges = RetraceEdges(clock, fake, adapter.port, adapter.At(0, 2, 1));
-    // Set at the end of each line's drawing, clear at the start of the next.
-    ASSERT_EQ(edges.size(), 4u);
-    EXPECT_NEAR(edges[0], adapter.DisplayedNanos(), 10);
-    EXPECT_NEAR(edges[1], adapter.LineNanos(), 10);
-    EXPECT_NEAR(edges[2], adapter.LineNanos() + adapter.DisplayedNanos(), 10);
-    EXPECT_NEAR(edges[3], 2 * adapter.LineNanos(), 10);
-  }
-}
-
-TEST(RetraceClockTest, BitStaysSetThroughTheVerticalRetrace) {
-  for (const Adapter& adapter : {kCga, kMono}) {
-    SCOPED_TRACE(adapter.name);
-    FakeClock fake;
-    emu::RetraceClock clock(emu::Pace::Adapter, fake.Source());
-    for (int line = 0; line <= adapter.linesPerFrame; ++line) {
-      SCOPED_TRACE(::testing::Message() << "line " << line);
-      fake.now = adapter.At(0, line, adapter.displayedDots / 2);
-      const bool drawn = line < adapter.displayedLines || line == adapter.linesPerFrame;
-      EXPECT_EQ(clock.ReadStatus(adapter.port), drawn ? 0 : emu::kRetraceBit);
-      fake.now = adapter.At(0, line, adapter.displayedDots + 10);
-      EXPECT_EQ(clock.ReadStatus(adapter.port), emu::kRetraceBit);
+    emu::RetraceClock clock(emu::Pace::Adapter);
+    struct Step {
+      std::uint8_t bit;
+      std::int64_t frame, line, dot;
+    };
+    const std::int64_t last = adapter.displayedLines - 1;
+    // In a drawn line: until its retrace. The first read in a retrace: no
+    // time. A second: to the next drawn line.
+    const Step steps[] = {{0, 0, 0, adapter.displayedDots},
+                          {1, 0, 0, adapter.displayedDots},
+                          {1, 0, 1, 0},
+                          {0, 0, 1, adapter.displayedDots}};
+    for (const Step& step : steps) {
+      EXPECT_EQ(clock.ReadStatus(adapter.port), step.bit);
+      ExpectAt(clock.Scan(adapter.port), step.frame, step.line, step.dot);
     }
+    // The last drawn line's retrace runs on through the vertical retrace.
+    clock.CatchUp(adapter.At(0, static_cast<double>(last), adapter.displayedDots + 3));
+    EXPECT_EQ(clock.ReadStatus(adapter.port), emu::kRetraceBit);
+    EXPECT_EQ(clock.Scan(adapter.port).line, last);
+    EXPECT_EQ(clock.ReadStatus(adapter.port), emu::kRetraceBit);
+    ExpectAt(clock.Scan(adapter.port), 1, 0, 0);
+    // Inside the vertical retrace, as a catch-up can leave the beam.
+    clock.CatchUp(adapter.At(1, adapter.displayedLines + 5, 100));
+    EXPECT_EQ(clock.ReadStatus(adapter.port), emu::kRetraceBit);
+    EXPECT_EQ(clock.Scan(adapter.port).line, adapter.displayedLines + 5);
+    EXPECT_EQ(clock.ReadStatus(adapter.port), emu::kRetraceBit);
+    ExpectAt(clock.Scan(adapter.port), 2, 0, 0);
   }
 }
 
@@ -135,8 +130,7 @@ TEST(RetraceClockTest, PaceChoosesTheTiming) {
                          Row{emu::Pace::Off, emu::kColorStatusPort, std::nullopt}}) {
     SCOPED_TRACE(::testing::Message()
                  << "pace " << static_cast<int>(row.pace) << " port " << row.port);
-    FakeClock fake;
-    const emu::RetraceClock clock(row.pace, fake.Source());
+    const emu::RetraceClock clock(row.pace);
     const std::optional<emu::CrtTiming> timing = clock.TimingFor(row.port);
     ASSERT_EQ(timing.has_value(), row.expected.has_value());
     if (timing) {
@@ -145,9 +139,26 @@ TEST(RetraceClockTest, PaceChoosesTheTiming) {
   }
 }
 
-// A machine whose status port follows a fake clock that moves 1 us a reading,
-// about one pass of the retrace wait's loop on the PC: well inside even the
-// shortest horizontal retrace (about 10 us on the monochrome adapter).
+// Time never goes back: not by a catch-up to an earlier time, nor by the
+// switches between the adapters' dot clocks.
+TEST(RetraceClockTest, TimeNeverGoesBack) {
+  emu::RetraceClock clock(emu::Pace::Cga);
+  clock.CatchUp(nanoseconds(1'000'000));
+  const nanoseconds caughtUp = clock.Now();
+  EXPECT_GE(caughtUp, nanoseconds(1'000'000));
+  EXPECT_LT(caughtUp, nanoseconds(1'000'070));
+  clock.CatchUp(nanoseconds(10));
+  EXPECT_EQ(clock.Now(), caughtUp);
+  nanoseconds before = clock.Now();
+  for (int k = 0; k < 1000; ++k) {
+    clock.SetPace(k % 2 == 0 ? emu::Pace::Mono : emu::Pace::Cga);
+    static_cast<void>(clock.ReadStatus(emu::kColorStatusPort));
+    ASSERT_GE(clock.Now(), before) << "read " << k;
+    before = clock.Now();
+  }
+}
+
+// A machine whose status port follows an emulated clock.
 class PacedScreen : public testing::FreshScreen {
  protected:
   PacedScreen() { emu::InstallRetraceClock(machine_, &clock_); }
@@ -155,35 +166,36 @@ class PacedScreen : public testing::FreshScreen {
 
   [[nodiscard]] emu::ScanPosition Scan() const { return clock_.Scan(machine_.StatusPort()); }
 
-  FakeClock fake_{nanoseconds(0), nanoseconds(1000)};
-  emu::RetraceClock clock_{emu::Pace::Adapter, fake_.Source()};
+  emu::RetraceClock clock_{emu::Pace::Adapter};
 };
 
 TEST_F(PacedScreen, EachCellOfARunFallsAtTheStartOfTheNextLinesRetrace) {
   for (const Adapter& adapter : {kCga, kMono}) {
     SCOPED_TRACE(adapter.name);
     machine_.SetMode(adapter.mode);
+    emu::RetraceClock clock(emu::Pace::Adapter);
+    emu::InstallRetraceClock(machine_, &clock);
     const VideoState video = QueryVideo();
-    fake_.now = adapter.At(4, 0);
+    clock.CatchUp(adapter.At(4, 0));
     std::vector<emu::ScanPosition> written;
     const int cells = adapter.displayedLines + 3;
-    ForEachCellOfRun(video, 0, cells, [&](int, std::uint16_t) { written.push_back(Scan()); });
+    ForEachCellOfRun(video, 0, cells, [&](int, std::uint16_t) {
+      written.push_back(clock.Scan(machine_.StatusPort()));
+    });
+    emu::InstallRetraceClock(machine_, &clock_);
     ASSERT_EQ(written.size(), static_cast<std::size_t>(cells));
     for (int k = 0; k < cells; ++k) {
       SCOPED_TRACE(::testing::Message() << "cell " << k);
-      const emu::ScanPosition& at = written[static_cast<std::size_t>(k)];
-      EXPECT_EQ(at.frame, 4 + k / adapter.displayedLines);
-      EXPECT_EQ(at.line, k % adapter.displayedLines);
-      // Two readings late at most: 1 us is 15 to 17 dots.
-      EXPECT_GE(at.dot, adapter.displayedDots);
-      EXPECT_LE(at.dot, adapter.displayedDots + 34);
+      ExpectAt(written[static_cast<std::size_t>(k)], 4 + k / adapter.displayedLines,
+               k % adapter.displayedLines, adapter.displayedDots);
     }
   }
 }
 
 TEST_F(PacedScreen, PutTextTakesOneDisplayedLineACell) {
-  // From where the scan is when the text starts to where it is after the
-  // last cell: whole frames of displayed lines, the vertical retrace skipped.
+  // From where the beam is when the text starts to where it is at the last
+  // cell: whole frames of displayed lines, the vertical retrace skipped, and
+  // the last cell always at the start of its line's retrace.
   struct Row {
     const Adapter& adapter;
     double startLine, startDot;
@@ -206,17 +218,71 @@ TEST_F(PacedScreen, PutTextTakesOneDisplayedLineACell) {
        }) {
     SCOPED_TRACE(::testing::Message() << row.adapter.name << " from line " << row.startLine
                                       << " dot " << row.startDot << ", " << row.cells << " cells");
+    emu::RetraceClock clock(emu::Pace::Adapter);
+    emu::InstallRetraceClock(machine_, &clock);
     machine_.SetMode(row.adapter.mode);
-    fake_.now = row.adapter.At(0, row.startLine, row.startDot);
+    clock.CatchUp(row.adapter.At(0, row.startLine, row.startDot));
     PutText(1, 1, std::string(static_cast<std::size_t>(row.cells), 'x'), 0x1E);
-    const emu::ScanPosition end = Scan();
-    EXPECT_EQ(end.frame, row.endFrame);
-    EXPECT_EQ(end.line, row.endLine);
+    ExpectAt(clock.Scan(machine_.StatusPort()), row.endFrame, row.endLine,
+             row.adapter.displayedDots);
     EXPECT_EQ(Cell(1, 1), 0x1E78);
+    emu::InstallRetraceClock(machine_, &clock_);
   }
 }
 
-TEST_F(PacedScreen, OffLeavesTheClockAloneAndTheWaitAtTwoReads) {
+// The timing model's prediction, exactly: from the start of one retrace, a
+// whole screen of cells takes 2000 displayed lines, ten colour frames.
+TEST_F(PacedScreen, AWholeScreenTakesExactlyThePredictedTime) {
+  PutText(1, 1, "x", 7);
+  const nanoseconds start = clock_.Now();
+  const emu::ScanPosition from = Scan();
+  PutText(1, 1, std::string(2000, 'y'), 7);
+  ExpectAt(Scan(), from.frame + 10, from.line, from.dot);
+  const double predicted = 2000 / emu::PacedCellsPerSecond(emu::kColorTiming) * 1e9;
+  EXPECT_NEAR(static_cast<double>((clock_.Now() - start).count()), predicted, 1.0);
+  // The same cells once more give the same time again.
+  PutText(1, 1, std::string(2000, 'z'), 7);
+  ExpectAt(Scan(), from.frame + 20, from.line, from.dot);
+}
+
+// What a front-end would present at each frame, for a run of rectangles
+// and texts written twice from the same start: the same screens, frame by
+// frame, and a frame for every 200 cells.
+TEST_F(PacedScreen, TheSameRunGivesTheSameFrames) {
+  struct Frames {
+    std::vector<std::vector<std::uint16_t>> screens;
+    const emu::Machine* machine;
+    static void Capture(void* context) {
+      auto& self = *static_cast<Frames*>(context);
+      std::vector<std::uint16_t> cells;
+      for (int row = 0; row < 25; ++row) {
+        for (int col = 0; col < 80; ++col) cells.push_back(self.machine->CellAt(row, col));
+      }
+      self.screens.push_back(std::move(cells));
+    }
+  };
+  Frames runs[2];
+  for (Frames& run : runs) {
+    run.machine = &machine_;
+    emu::RetraceClock clock(emu::Pace::Cga);
+    emu::InstallRetraceClock(machine_, &clock);
+    clock.SetFrameObserver(Frames::Capture, &run);
+    machine_.SetMode(emu::kMode80Color);
+    for (std::int16_t size = 2; size <= 20; size += 2) {
+      FillRect(3, 3, size, Add16(size, size), 0xB1, 0x1E);
+      PutText(Add16(size, 3), 3, "one line of text, cell by cell", 0x4F);
+    }
+    emu::InstallRetraceClock(machine_, &clock_);
+  }
+  // 2 x 4 + 4 x 8 + ... + 20 x 40 cells and ten texts of 30 cells.
+  int cells = 0;
+  for (int size = 2; size <= 20; size += 2) cells += size * size * 2 + 30;
+  EXPECT_EQ(runs[0].screens.size(), static_cast<std::size_t>(cells / 200));
+  EXPECT_EQ(runs[0].screens, runs[1].screens);
+  EXPECT_NE(runs[0].screens.front(), runs[0].screens.back());
+}
+
+TEST_F(PacedScreen, OffLeavesTheTimeAloneAndTheWaitAtTwoReads) {
   // Whether the clock answers at Pace::Off or the machine's own port does.
   for (const bool clockInstalled : {true, false}) {
     SCOPED_TRACE(clockInstalled ? "clock at Off" : "display pace Off");
@@ -225,10 +291,10 @@ TEST_F(PacedScreen, OffLeavesTheClockAloneAndTheWaitAtTwoReads) {
     } else {
       emu::SetDisplayPace(machine_, clock_, emu::Pace::Off);
     }
-    const int readingsBefore = fake_.readings;
+    const nanoseconds before = clock_.Now();
     const std::uint64_t portReadsBefore = machine_.PortReads();
     PutText(1, 1, "abc", 7);
-    EXPECT_EQ(fake_.readings, readingsBefore);
+    EXPECT_EQ(clock_.Now(), before);
     EXPECT_EQ(machine_.PortReads() - portReadsBefore, 6u);
     EXPECT_EQ(Cell(1, 3), 0x0763);
   }
@@ -236,78 +302,88 @@ TEST_F(PacedScreen, OffLeavesTheClockAloneAndTheWaitAtTwoReads) {
 
 TEST_F(PacedScreen, DisplayPaceInstallsTheClockOnlyWhilePaced) {
   emu::SetDisplayPace(machine_, clock_, emu::Pace::Off);
+  EXPECT_FALSE(machine_.PortPaced());
   emu::SetDisplayPace(machine_, clock_, emu::Pace::Cga);
+  EXPECT_TRUE(machine_.PortPaced());
   EXPECT_EQ(clock_.GetPace(), emu::Pace::Cga);
-  fake_.now = kCga.At(0, 0);
   PutText(1, 1, std::string(201, 'x'), 7);
   EXPECT_EQ(Scan().frame, 1);
 }
 
-// Counts the frame observer's calls and when they came.
+// Counts the frame observer's calls and the emulated time of each.
 struct FrameLog {
-  const FakeClock* fake;
+  emu::RetraceClock* clock;
   std::vector<nanoseconds> calls;
+  // When set, each call moves the time on by this much, as a front-end that
+  // fell behind does.
+  nanoseconds catchUp{0};
 
   static void Record(void* context) {
     auto* self = static_cast<FrameLog*>(context);
-    self->calls.push_back(self->fake->now);
+    self->calls.push_back(self->clock->Now());
+    if (self->catchUp > nanoseconds(0)) self->clock->CatchUp(self->clock->Now() + self->catchUp);
   }
 };
 
-TEST(RetraceClockTest, FrameObserverIsCalledOnceAFrameAsTheVerticalRetraceBegins) {
+TEST_F(PacedScreen, FrameObserverIsCalledOnceAFrameAsItsVerticalRetracePasses) {
   for (const Adapter& adapter : {kCga, kMono}) {
     SCOPED_TRACE(adapter.name);
-    FakeClock fake{nanoseconds(0), nanoseconds(1000)};
-    emu::RetraceClock clock(emu::Pace::Adapter, fake.Source());
-    FrameLog log{&fake, {}};
+    machine_.SetMode(adapter.mode);
+    emu::RetraceClock clock(emu::Pace::Adapter);
+    emu::InstallRetraceClock(machine_, &clock);
+    FrameLog log{&clock, {}};
     clock.SetFrameObserver(FrameLog::Record, &log);
-    while (fake.now < adapter.At(3, 100)) (void)clock.ReadStatus(adapter.port);
-    ASSERT_EQ(log.calls.size(), 3u);
-    for (std::size_t frame = 0; frame < 3; ++frame) {
+    PutText(1, 1, std::string(static_cast<std::size_t>(adapter.displayedLines * 3), 'x'), 7);
+    ASSERT_EQ(log.calls.size(), 2u);
+    // At the top of the next frame, which the wait for its first cell
+    // reached; the third frame's retrace is still to come.
+    for (std::size_t frame = 0; frame < 2; ++frame) {
       SCOPED_TRACE(::testing::Message() << "frame " << frame);
-      const double retraceStart =
-          adapter.StartNanos(static_cast<double>(frame), adapter.displayedLines);
-      // The reading that saw the retrace was taken one step before `now`.
-      const auto seenAt = static_cast<double>((log.calls[frame] - fake.step).count());
-      EXPECT_GE(seenAt, retraceStart - 1);
-      EXPECT_LT(seenAt, retraceStart + static_cast<double>(fake.step.count()) + 1);
+      EXPECT_NEAR(static_cast<double>(log.calls[frame].count()),
+                  adapter.StartNanos(static_cast<double>(frame + 1), 0), 1.0);
     }
+    PutText(1, 1, "x", 7);
+    EXPECT_EQ(log.calls.size(), 3u);
+    emu::InstallRetraceClock(machine_, &clock_);
   }
 }
 
-TEST(RetraceClockTest, FrameObserverTellsFramesWithoutReadsAsOneAndNothingUnpaced) {
-  FakeClock fake;
-  emu::RetraceClock clock(emu::Pace::Cga, fake.Source());
-  FrameLog log{&fake, {}};
+TEST_F(PacedScreen, FramesPassedOverAreNeverTold) {
+  emu::RetraceClock clock(emu::Pace::Cga);
+  emu::InstallRetraceClock(machine_, &clock);
+  FrameLog log{&clock, {}};
   clock.SetFrameObserver(FrameLog::Record, &log);
-  (void)clock.ReadStatus(emu::kColorStatusPort);
-  fake.now = kCga.At(10, 5);
-  (void)clock.ReadStatus(emu::kColorStatusPort);
-  (void)clock.ReadStatus(emu::kColorStatusPort);
-  EXPECT_EQ(log.calls.size(), 1u);
+  // A catch-up of many frames tells none of them.
+  clock.CatchUp(kCga.At(10, 5));
+  PutText(1, 1, std::string(100, 'x'), 7);
+  EXPECT_TRUE(log.calls.empty());
+  // An observer that falls behind by three frames at each frame: the frames
+  // it passes over are dropped, not told later.
+  log.catchUp = std::chrono::duration_cast<nanoseconds>(std::chrono::milliseconds(50));
+  PutText(1, 1, std::string(2000, 'x'), 7);
+  EXPECT_EQ(log.calls.size(), 10u);
+  for (std::size_t k = 1; k < log.calls.size(); ++k) {
+    EXPECT_GT(log.calls[k] - log.calls[k - 1], std::chrono::milliseconds(50));
+  }
 
   // Switching to the other adapter's timing starts its count afresh rather
-  // than reporting its frames since the origin.
+  // than telling its frames since the origin.
+  log.catchUp = nanoseconds(0);
+  const std::size_t told = log.calls.size();
   clock.SetPace(emu::Pace::Mono);
-  fake.now = kMono.At(8, 10);
-  (void)clock.ReadStatus(emu::kColorStatusPort);
-  EXPECT_EQ(log.calls.size(), 1u);
-  fake.now = kMono.At(8, 360);
-  (void)clock.ReadStatus(emu::kColorStatusPort);
-  EXPECT_EQ(log.calls.size(), 2u);
+  PutText(1, 1, "x", 7);
+  EXPECT_EQ(log.calls.size(), told);
+  PutText(1, 1, std::string(350, 'x'), 7);
+  EXPECT_EQ(log.calls.size(), told + 1);
 
+  // Nothing unpaced, and nothing once the observer is taken away.
   clock.SetPace(emu::Pace::Off);
-  fake.now = kCga.At(30, 0);
-  for (int k = 0; k < 10; ++k) (void)clock.ReadStatus(emu::kColorStatusPort);
-  EXPECT_EQ(log.calls.size(), 2u);
-
+  PutText(1, 1, std::string(2000, 'x'), 7);
   clock.SetPace(emu::Pace::Cga);
-  fake.now = kCga.At(40, 0);
-  (void)clock.ReadStatus(emu::kColorStatusPort);
   clock.SetFrameObserver(nullptr, nullptr);
-  fake.now = kCga.At(41, 0);
-  (void)clock.ReadStatus(emu::kColorStatusPort);
-  EXPECT_EQ(log.calls.size(), 2u);
+  PutText(1, 1, std::string(2000, 'x'), 7);
+  EXPECT_EQ(log.calls.size(), told + 1);
+  emu::InstallRetraceClock(machine_, &clock_);
 }
 
 }  // namespace

@@ -12,7 +12,6 @@
 #include "popwin/emu/retrace_clock.hpp"
 #include "popwin/screen/console.hpp"
 #include "popwin/window/table.hpp"
-#include "tests/support/fake_clock.hpp"
 #include "tests/support/fixture.hpp"
 
 namespace popwin::script {
@@ -198,8 +197,7 @@ void NoteCorner(void* context) {
 
 TEST(Interpreter, PacedRunShowsTheFramesOfAGrowingWindowAndEndsAsUnpaced) {
   const std::string script = "InitWindowTable\nOpenWindow 3 25 10 30 0x30 2 0 1\nshow\n";
-  testing::FakeClock fake{std::chrono::nanoseconds(0), std::chrono::nanoseconds(1000)};
-  emu::RetraceClock clock(emu::Pace::Off, fake.Source());
+  emu::RetraceClock clock(emu::Pace::Off);
   CornersSeen seen;
   clock.SetFrameObserver(NoteCorner, &seen);
   ScriptDisplay display;
@@ -225,8 +223,7 @@ TEST(Interpreter, PacedRunShowsTheFramesOfAGrowingWindowAndEndsAsUnpaced) {
   EXPECT_EQ(paced.screen.cells, unpaced.screen.cells);
   // The pace went with the script's machine: frames stop.
   const int framesAfter = seen.frames;
-  fake.now += std::chrono::seconds(1);
-  static_cast<void>(clock.ReadStatus(emu::kColorStatusPort));
+  for (int k = 0; k < 100'000; ++k) static_cast<void>(clock.ReadStatus(emu::kColorStatusPort));
   EXPECT_EQ(seen.frames, framesAfter);
 }
 

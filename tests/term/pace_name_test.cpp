@@ -9,7 +9,7 @@
 namespace popwin::term {
 namespace {
 
-TEST(PaceNameTest, TakesTheFourNamesExactly) {
+TEST(PaceNameTest, TakesTheFourNamesInAnyLetterCase) {
   struct Case {
     std::string_view name;
     std::optional<emu::Pace> pace;
@@ -17,7 +17,9 @@ TEST(PaceNameTest, TakesTheFourNamesExactly) {
   for (const Case& c :
        {Case{"off", emu::Pace::Off}, Case{"adapter", emu::Pace::Adapter},
         Case{"cga", emu::Pace::Cga}, Case{"mono", emu::Pace::Mono}, Case{"", std::nullopt},
-        Case{"CGA", std::nullopt}, Case{"cga ", std::nullopt}, Case{"on", std::nullopt}}) {
+        Case{"CGA", emu::Pace::Cga}, Case{"Adapter", emu::Pace::Adapter},
+        Case{"OFF", emu::Pace::Off}, Case{"cga ", std::nullopt}, Case{"on", std::nullopt},
+        Case{"monochrome", std::nullopt}, Case{"mon", std::nullopt}}) {
     SCOPED_TRACE(std::string(c.name));
     EXPECT_EQ(PaceNamed(c.name), c.pace);
   }

@@ -9,9 +9,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "popwin/emu/retrace_clock.hpp"
 #include "popwin/screen/text.hpp"
+#include "term/live_display.hpp"
 #include "tests/e2e/temp_file.hpp"
 #include "tests/support/fake_clock.hpp"
 #include "tests/support/fixture.hpp"
@@ -99,10 +101,8 @@ TEST_F(LiveTerminalTest, PacedFramesSendTheChangedCellsWithoutAKeyRead) {
     {
       LiveOnFiles live;
       ASSERT_TRUE(live.Started());
-      testing::FakeClock fake{nanoseconds(0), nanoseconds(1000)};
-      emu::RetraceClock clock(c.pace, fake.Source());
-      PresentFrames(clock);
-      emu::SetDisplayPace(machine_, clock, c.pace);
+      testing::FakeClock wall;
+      const LiveDisplay paced(session_.display, c.pace, wall.Wall());
       const long before = live.Sent();
       PutText(1, 1, text, 0x1e);
       first = live.Sent() - before;
@@ -116,7 +116,6 @@ TEST_F(LiveTerminalTest, PacedFramesSendTheChangedCellsWithoutAKeyRead) {
       std::raise(SIGWINCH);
       PutText(1, 1, text, 0x1e);
       resized = live.Sent() - settled - again;
-      emu::SetDisplayPace(machine_, clock, emu::Pace::Off);
       status = live.Finish();
     }
     EXPECT_EQ(status, 0);
@@ -130,9 +129,74 @@ TEST_F(LiveTerminalTest, PacedFramesSendTheChangedCellsWithoutAKeyRead) {
   }
 }
 
-// A stop cannot end the primitive its frame falls in: the pace goes off, the
-// run finishes unpaced, and the next key request ends it.
-TEST_F(LiveTerminalTest, StopSignalInAPacedRunTurnsThePaceOffAndEndsAtTheNextKey) {
+// The wall clock follows the emulated one: each frame is shown when the wall
+// clock reaches its time, and the wait for a key first lets the last frame's
+// time come, so a run of cells takes its emulated time in wall time too.
+TEST_F(LiveTerminalTest, FramesAreShownAsTheWallClockReachesThem) {
+  testing::FakeClock wall;
+  wall.now = std::chrono::seconds(100);
+  std::vector<nanoseconds> sleeps;
+  nanoseconds emulated{0};
+  nanoseconds start{0};
+  {
+    LiveOnFiles live("k");
+    ASSERT_TRUE(live.Started());
+    LiveDisplay paced(session_.display, emu::Pace::Cga, wall.Wall());
+    PutText(1, 1, "x", 7);
+    start = paced.Clock().Now();
+    PutText(1, 1, ScreenOfText(), 0x1e);
+    emulated = paced.Clock().Now() - start;
+    static_cast<void>(WaitForKey());
+    sleeps = wall.sleeps;
+    static_cast<void>(live.Finish());
+  }
+  // The run's 2000 lines pass ten frames, then the wait for the key sleeps to
+  // the end of the last cell's line.
+  ASSERT_EQ(sleeps.size(), 11u);
+  const nanoseconds frame = std::chrono::duration_cast<nanoseconds>(
+      std::chrono::duration<double>(1 / emu::FrameRate(emu::kColorTiming)));
+  for (std::size_t k = 1; k + 1 < sleeps.size(); ++k) {
+    EXPECT_NEAR(static_cast<double>((sleeps[k] - sleeps[k - 1]).count()),
+                static_cast<double>(frame.count()), 1.0);
+  }
+  EXPECT_EQ(sleeps.back() - std::chrono::seconds(100), start + emulated);
+}
+
+// A slow terminal or a loaded machine: the emulated clock is moved on to the
+// wall clock's instead of drifting behind it, and the frames it passes over
+// are dropped, not shown late one after the other.
+TEST_F(LiveTerminalTest, FallingBehindDropsFramesInsteadOfDrifting) {
+  // Every reading of the wall clock costs 30 ms, nearly two frames.
+  testing::FakeClock wall;
+  wall.step = std::chrono::milliseconds(30);
+  long catchUps = 0;
+  nanoseconds lag{0};
+  nanoseconds emulated{0};
+  {
+    LiveOnFiles live;
+    ASSERT_TRUE(live.Started());
+    LiveDisplay paced(session_.display, emu::Pace::Cga, wall.Wall());
+    for (int screen = 0; screen < 10; ++screen) PutText(1, 1, ScreenOfText(), 0x1e);
+    catchUps = paced.Pacer().CatchUps();
+    emulated = paced.Clock().Now();
+    lag = wall.now - emulated;
+    static_cast<void>(live.Finish());
+  }
+  EXPECT_TRUE(wall.sleeps.empty());
+  // The wall clock gains 13 ms a frame on the run: every second frame or so
+  // finds it more than kMaxLag behind, and the time passed over is frames
+  // that are never shown, so the run ends later in emulated time than its
+  // 20,000 lines alone would take, and no further behind than one reading.
+  EXPECT_GT(catchUps, 20);
+  EXPECT_GT(emulated,
+            std::chrono::duration<double>(20'000 / emu::PacedCellsPerSecond(emu::kColorTiming)));
+  EXPECT_LT(lag, kMaxLag + 2 * wall.step);
+}
+
+// A stop cannot end the primitive its frame falls in: from the stop on, no
+// frame is shown or waited for, the run finishes at once in emulated time,
+// and the next key request ends it.
+TEST_F(LiveTerminalTest, StopSignalInAPacedRunEndsItAtTheNextKeyWithoutWaiting) {
   struct Case {
     const char* name;
     int signal;
@@ -141,34 +205,49 @@ TEST_F(LiveTerminalTest, StopSignalInAPacedRunTurnsThePaceOffAndEndsAtTheNextKey
   for (const Case& c :
        {Case{"SIGINT", SIGINT, 130}, Case{"SIGTERM", SIGTERM, 143}, Case{"SIGHUP", SIGHUP, 129}}) {
     SCOPED_TRACE(c.name);
-    testing::FakeClock fake{nanoseconds(0), nanoseconds(1000)};
-    emu::RetraceClock clock(emu::Pace::Off, fake.Source());
-    bool portPaced = true;
+    testing::FakeClock wall;
     bool stopped = false;
+    long sent = 0;
     emu::Key key = emu::Key::Typed('x');
     int status = 0;
     {
       LiveOnFiles live("typed");
       ASSERT_TRUE(live.Started());
-      PresentFrames(clock);
-      emu::SetDisplayPace(machine_, clock, emu::Pace::Cga);
+      LiveDisplay paced(session_.display, emu::Pace::Cga, wall.Wall());
       std::raise(c.signal);
+      const long before = live.Sent();
       PutText(1, 1, ScreenOfText(), 0x1e);
-      portPaced = machine_.PortPaced();
+      sent = live.Sent() - before;
       stopped = TerminalStopped();
       key = WaitForKey();
       status = live.Finish();
     }
-    EXPECT_FALSE(portPaced);
-    EXPECT_EQ(clock.GetPace(), emu::Pace::Off);
     EXPECT_TRUE(stopped);
-    // Paced to the end, 2000 cells take ten frames; the stop came in the
-    // first.
-    EXPECT_LT(fake.now, nanoseconds(std::chrono::milliseconds(20)));
+    EXPECT_TRUE(wall.sleeps.empty());
+    EXPECT_EQ(sent, 0);
     EXPECT_EQ(Cell(25, 80), 0x1e00 | static_cast<std::uint16_t>('a' + 1999 % 23));
     EXPECT_EQ(key.kind, emu::Key::Kind::EndOfInput);
     EXPECT_EQ(status, c.status);
   }
+}
+
+// While a person types, the beam runs in real time: after the key the
+// emulated clock stands at the wall clock's time.
+TEST_F(LiveTerminalTest, TheBeamRunsInRealTimeWhileAKeyIsAwaited) {
+  testing::FakeClock wall;
+  wall.step = std::chrono::seconds(3);
+  nanoseconds afterKey{0};
+  {
+    LiveOnFiles live("k");
+    ASSERT_TRUE(live.Started());
+    LiveDisplay paced(session_.display, emu::Pace::Cga, wall.Wall());
+    static_cast<void>(WaitForKey());
+    afterKey = paced.Clock().Now();
+    static_cast<void>(live.Finish());
+  }
+  // Made at 0; the key wait read the clock twice more, at 3 and 6 s.
+  EXPECT_GE(afterKey, std::chrono::seconds(6));
+  EXPECT_LT(afterKey, std::chrono::seconds(6) + std::chrono::microseconds(1));
 }
 
 // The front-end shows the display it was handed, whichever session is

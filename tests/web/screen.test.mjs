@@ -146,6 +146,7 @@ test('script and runtime errors are shown with their line and code', async () =>
 
 test('the examples are there to choose from', async () => {
   const { page } = opened;
+  await page.waitForFunction(() => document.querySelectorAll('#examples option').length > 0);
   const names = await page.$$eval('#examples option', (options) => options.map((o) => o.value));
   const expected = fs.readdirSync(path.join(sourceDir, 'examples'))
     .filter((name) => name.endsWith('.pws')).map((name) => name.replace(/\.pws$/, '')).sort();

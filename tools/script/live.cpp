@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "term/headless.hpp"
+#include "term/live_display.hpp"
 #include "term/terminal.hpp"
 
 namespace popwin::script {
@@ -28,16 +29,21 @@ std::string StartLiveTerminal(Session& library) {
 }
 
 ScriptRun RunScriptLive(std::string_view script, Session& library, emu::Pace pace) {
-  emu::RetraceClock clock(pace);
-  term::PresentFrames(clock);
-  ScriptDisplay display;
-  display.clock = &clock;
-  display.pace = pace;
-  display.stopRequested = StopRequested;
-  ScriptRun run = RunScript(script, library, display);
-  // The screen stays until a key is pressed; the terminal's status is kept
-  // for the run's.
-  static_cast<void>(term::WaitForKey());
+  ScriptRun run;
+  {
+    term::LiveDisplay live(library.display, pace);
+    // The script starts its machine afresh, so it paces it again itself.
+    ScriptDisplay display;
+    display.clock = &live.Clock();
+    display.pace = pace;
+    display.stopRequested = StopRequested;
+    run = RunScript(script, library, display);
+    // The screen stays until a key is pressed; the line that says so lies
+    // outside the emulated screen where the terminal has room.
+    term::ShowNotice("The script has ended: press a key to leave.");
+    static_cast<void>(term::WaitForKey());
+  }
+  // The terminal's status is kept for the run's.
   if (const int terminalStatus = term::FinishTerminal(); terminalStatus != 0) {
     run.status = terminalStatus;
   }

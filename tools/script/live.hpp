@@ -16,11 +16,12 @@ namespace popwin::script {
 [[nodiscard]] std::string StartLiveTerminal(Session& library);
 
 // Runs the script on `library`, shown on the terminal StartLiveTerminal took
-// over, the display at `pace` on the real clock and each frame presented; at
-// the end, however the script ended, waits for a key, then gives the
-// terminal back with the final screen printed into it. A stop signal ends
-// the run at once, at the next line; the status is then 128 plus the signal,
-// else the script's.
+// over, the display at `pace` and each frame presented as the wall clock
+// reaches it (term::LiveDisplay); at the end, however the script ended, says
+// that a key ends it (outside the emulated screen when the terminal has
+// room), waits for the key, then gives the terminal back with the final
+// screen printed into it. A stop signal ends the run at once, at the next
+// line; the status is then 128 plus the signal, else the script's.
 [[nodiscard]] ScriptRun RunScriptLive(std::string_view script, Session& library, emu::Pace pace);
 
 }  // namespace popwin::script

@@ -52,44 +52,44 @@ struct ScanPosition {
 // whole vertical retrace, clear while a displayed line is drawn.
 [[nodiscard]] bool InRetrace(const CrtTiming& timing, const ScanPosition& position);
 
-// The time on some clock, from any fixed origin; it must never go back.
-using ClockFunction = std::chrono::nanoseconds (*)(void* context);
-
-struct ClockSource {
-  ClockFunction now = nullptr;
-  void* context = nullptr;
-};
-
-// std::chrono::steady_clock.
-[[nodiscard]] ClockSource SteadyClock();
-
-// Told that a new frame's vertical retrace has begun.
+// Told that a new frame's vertical retrace has passed.
 using FrameObserver = void (*)(void* context);
 
-// Drives the status port from a clock, so that the retrace wait really waits
-// and a run of cells is written at one cell per displayed line. Both
-// adapters' scans start at the top of frame 0 when the clock is made; a change
-// of pace or of mode switches between them without a jump in time.
+// The status port on an emulated clock, so that a run of cells is written at
+// one cell per displayed line without any real time passing. Time moves only
+// while the program waits on the port, as the beam would move meanwhile: a
+// read while a line is drawn lasts until that line's retrace begins, the
+// first read to see a retrace takes no time (the cell access that follows it
+// falls at the retrace's start), and a further read in the same retrace lasts
+// until the retrace ends. So a retrace wait from the start of one retrace
+// ends at the start of the next line's, a run of n cells takes exactly n
+// displayed lines, and the same run gives the same frames on every machine.
+// A front-end that shows the screen in real time follows the clock: it
+// sleeps until the wall clock reaches Now(), and calls CatchUp when it falls
+// behind. Both adapters' scans start at the top of frame 0 when the clock is
+// made; a change of pace or of mode switches between them without a jump in
+// time.
 class RetraceClock {
  public:
-  // Reads the clock once for the origin of the scan; clock.now must be set.
-  explicit RetraceClock(Pace pace, ClockSource clock = SteadyClock());
+  explicit RetraceClock(Pace pace = Pace::Off);
 
-  // Takes effect at the next status read; the scan keeps its origin.
+  // Takes effect at the next status read; the time stays where it is.
   void SetPace(Pace pace);
   [[nodiscard]] Pace GetPace() const { return pace_; }
 
-  // Called once per emulated frame, at the first status read in or after the
-  // start of its vertical retrace, while paced; null means none. Frames are
-  // counted from the first paced read under an adapter's timing on; when
-  // several vertical retraces pass between two reads they are told as one
-  // call, so a front-end that presents the screen from here never falls
-  // behind. The observer runs inside the port read, in the middle of a
-  // primitive's run of cells: it may read video memory but must not call the
-  // primitives.
+  // Called once per emulated frame, by the status read whose wait carried the
+  // time past the start of the frame's vertical retrace, after the time has
+  // moved; null means none. Frames are counted from the first paced read
+  // under an adapter's timing on, and frames that CatchUp passes over are
+  // never told. The observer runs inside the port read, in the middle of a
+  // primitive's run of cells: it may read video memory, Now() and call
+  // CatchUp, but must not call the primitives.
   void SetFrameObserver(FrameObserver observer, void* context);
 
-  // The port's bit 0 now, telling the frame observer when a frame has begun.
+  // The port's bit 0 at the emulated time, moving the time on as above and
+  // telling the frame observer when a frame has passed. At Pace::Off the bit
+  // alternates, each half of a wait ends on its first read and the time
+  // stands still.
   [[nodiscard]] std::uint8_t ReadStatus(std::uint16_t port);
 
   // The timing that reads of `port` follow; none when the pace is Off.
@@ -97,16 +97,23 @@ class RetraceClock {
   // Where the beam of `port`'s adapter is now (frame 0, line 0 when Off).
   [[nodiscard]] ScanPosition Scan(std::uint16_t port) const;
 
+  // The emulated time since the clock was made, rounded down to a nanosecond.
+  [[nodiscard]] std::chrono::nanoseconds Now() const;
+  // Moves the emulated time on to `time` (to its dot) when it is behind it;
+  // the frames passed over are not told. An earlier time changes nothing.
+  void CatchUp(std::chrono::nanoseconds time);
+
  private:
   // Cga or Mono: the adapter whose timing reads of `port` follow; Off when off.
   [[nodiscard]] Pace AdapterFor(std::uint16_t port) const;
-  [[nodiscard]] std::chrono::nanoseconds Elapsed() const;
+  // Counts the time in `adapter`'s dots from now on.
+  void CountIn(Pace adapter);
 
   Pace pace_;
-  ClockSource clock_;
-  std::chrono::nanoseconds origin_{};
-  Pace lastAdapter_ = Pace::Off;  // whose frames framesTold_ counts
+  Pace adapter_ = Pace::Cga;  // whose dots dots_ counts
+  std::int64_t dots_ = 0;     // the emulated time since the clock was made
   std::int64_t framesTold_ = 0;
+  bool retraceSeen_ = false;  // the last read saw the retrace it is still in
   bool unpacedRetrace_ = false;
   FrameObserver frameObserver_ = nullptr;
   void* frameObserverContext_ = nullptr;

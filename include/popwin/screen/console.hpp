@@ -47,8 +47,15 @@ enum class LineEnd : std::uint8_t { Enter, EndOfInput };
 // cursor: codes 32 to 126 enter, at most 255 of them; Backspace and the left
 // arrow delete the last character, Escape the whole line, on the screen too.
 // Enter ends the line and the console line. EndOfInput comes back when the
-// key source has no more keys; `line` then holds what was typed.
+// key source has no more keys; `line` then holds what was typed. The echo
+// runs on to the screen's last cell; what would go past it is dropped.
 LineEnd ConsoleReadLine(std::string& line);
+// The same with the echo kept to the `echoCells` cells from the cursor on
+// (fewer where the screen ends first): a longer line scrolls to the left in
+// them, so they always show its last characters, and the cursor stands just
+// after them. No cell outside them is written, so nothing typed is left
+// where a caller does not blank it.
+LineEnd ConsoleReadLine(std::string& line, int echoCells);
 
 // `result` becomes a copy of `text` with a to z replaced by A to Z.
 void UpperCase(const Text& text, std::string& result);

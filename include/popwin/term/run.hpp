@@ -11,18 +11,23 @@ namespace popwin::term {
 using Program = void (&)();
 
 // Live when standard input and output are terminals and TERM names one the
-// description database knows; headless otherwise. A live run has the display
-// at `pace` on the real clock, its frames presented as they pass; a headless
-// one is never paced, since no one watches it. Returns the exit status: 0
-// when the program returns, 128 plus the signal that ended a live run. A
-// runtime error gives the terminal back and shows the final screen before
-// its report and exit.
+// description database knows; headless otherwise, with one line on standard
+// error that says why when standard input is a terminal. A live run has the
+// display at `pace`, at one cell a displayed line in emulated time, its
+// frames shown as the wall clock reaches them; the processor sleeps between
+// frames. A headless one is never paced, since no one watches it. Returns
+// the exit status: 0 when the program returns, 128 plus the signal that
+// ended the run. A runtime error gives the terminal back and shows the final
+// screen before its report and exit; a crash signal gives the terminal back
+// before the program ends by it.
 [[nodiscard]] int RunProgram(Program program, emu::Pace pace = emu::Pace::Off);
 
 // The headless run: keys typed from `inputFd` line by line, then the final
 // screen written to `output` as text rows, without a single escape sequence.
-// The end of input ends the program's key reads; the status is 0. A runtime
-// error writes the screen too before its report on standard error.
+// The end of input ends the program's key reads; the status is 0. SIGINT,
+// SIGTERM or SIGHUP end the input at the next key read, unfinished line and
+// all; the screen is still written and the status is 128 plus the signal. A
+// runtime error writes the screen too before its report on standard error.
 [[nodiscard]] int RunHeadless(Program program, int inputFd, std::FILE* output);
 
 }  // namespace popwin::term

@@ -1,0 +1,42 @@
+// A run shown live: the display's pace and the presentation of its frames,
+// installed together and taken away together, for the demo and for
+// popwin-script --live alike.
+#pragma once
+
+#include "popwin/emu/retrace_clock.hpp"
+#include "popwin/screen/display.hpp"
+#include "term/pacer.hpp"
+
+namespace popwin::term {
+
+// For its lifetime, on the terminal that StartTerminal took over for
+// `display`: the display's machine is paced at `pace` on an emulated clock,
+// each emulated frame is presented (only the cells that changed, so a
+// growing window or a long text shows as it is written) and the wall clock
+// is kept in step with the frames; a wait for a key runs in real time. Each
+// frame also follows a resize. Once a stop signal has come, frames are
+// neither presented nor waited for: the run goes on at full speed to its
+// next key request, which ends it. At Pace::Off nothing is paced and the
+// screen is presented when the program asks for a key. The destructor puts
+// the machine's own unpaced port back.
+class LiveDisplay {
+ public:
+  LiveDisplay(Display& display, emu::Pace pace, WallClock wall = MonotonicClock());
+  ~LiveDisplay();
+  LiveDisplay(const LiveDisplay&) = delete;
+  LiveDisplay& operator=(const LiveDisplay&) = delete;
+
+  // The clock whose frames are presented: for a caller that starts its
+  // machine afresh and has to pace it again (emu::SetDisplayPace).
+  [[nodiscard]] emu::RetraceClock& Clock() { return clock_; }
+  [[nodiscard]] const FramePacer& Pacer() const { return pacer_; }
+
+ private:
+  static void AtFrame(void* context);
+
+  Display& display_;
+  emu::RetraceClock clock_;
+  FramePacer pacer_;
+};
+
+}  // namespace popwin::term

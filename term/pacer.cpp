@@ -1,0 +1,47 @@
+#include "term/pacer.hpp"
+
+#include <time.h>
+
+#include <cerrno>
+
+namespace popwin::term {
+
+namespace {
+
+std::chrono::nanoseconds MonotonicNow(void* /*context*/) {
+  timespec now{};
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  return std::chrono::seconds(now.tv_sec) + std::chrono::nanoseconds(now.tv_nsec);
+}
+
+void SleepUntilMonotonic(void* /*context*/, std::chrono::nanoseconds time) {
+  const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(time);
+  const timespec until{static_cast<time_t>(seconds.count()),
+                       static_cast<long>((time - seconds).count())};
+  // To an absolute time, so a signal handled meanwhile only costs a retry.
+  while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &until, nullptr) == EINTR) {
+  }
+}
+
+}  // namespace
+
+WallClock MonotonicClock() { return WallClock{MonotonicNow, SleepUntilMonotonic, nullptr}; }
+
+FramePacer::FramePacer(emu::RetraceClock& clock, WallClock wall)
+    : clock_(clock), wall_(wall), offset_(wall.now(wall.context) - clock.Now()) {}
+
+void FramePacer::KeepPace() {
+  const std::chrono::nanoseconds due = clock_.Now() + offset_;
+  const std::chrono::nanoseconds now = wall_.now(wall_.context);
+  if (now < due) {
+    ++sleeps_;
+    wall_.sleepUntil(wall_.context, due);
+  } else if (now - due > kMaxLag) {
+    ++catchUps_;
+    clock_.CatchUp(now - offset_);
+  }
+}
+
+void FramePacer::Resume() { clock_.CatchUp(wall_.now(wall_.context) - offset_); }
+
+}  // namespace popwin::term
