@@ -31,12 +31,14 @@ const CGA = [
 
 // Runs a script from the playground as a person would: into the text area,
 // paced or not, Run, and wait until the outcome is shown.
-async function runInPlayground(script, paced = false) {
+// `whileRunning` is called just after Run is clicked.
+async function runInPlayground(script, paced = false, whileRunning = async () => {}) {
   const { page } = opened;
   await page.$eval('#script', (area, text) => { area.value = text; }, script);
   await page.$eval('#paced', (box, on) => { box.checked = on; }, paced);
   await page.$eval('#outcome', (outcome) => { outcome.textContent = ''; });
   await page.click('#run');
+  await whileRunning();
   await page.waitForFunction(() => /status/.test(document.getElementById('outcome').textContent));
   return {
     outcome: await page.$eval('#outcome', (element) => element.textContent),
@@ -124,9 +126,19 @@ test('box-drawing glyphs meet across cells', async () => {
 test('a paced run ends on the screen the unpaced run leaves', async () => {
   const file = path.join(sourceDir, 'examples/growing.pws');
   const script = fs.readFileSync(file, 'utf8');
-  const paced = await runInPlayground(script, true);
+  // Paced, the run takes many animation frames: the page shows it going on
+  // with only part of the screen written.
+  let midway = null;
+  const paced = await runInPlayground(script, true, async () => {
+    midway = await opened.page.evaluate(() => ({
+      outcome: document.getElementById('outcome').textContent,
+      screen: window.popwin.screenText(),
+    }));
+  });
   assert.match(paced.outcome, /status 0/);
   const pacedScreen = await opened.page.evaluate(() => window.popwin.screenText());
+  assert.match(midway.outcome, /Running/);
+  assert.notEqual(midway.screen, pacedScreen, 'the screen was shown before the run ended');
   const shown = nativeScript(file);
   assert.equal(paced.output, shown.output.toString('utf8'));
   const unpaced = await opened.page.evaluate((text) => window.popwin.runScript(text + '\nshow\n'), script);
