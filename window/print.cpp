@@ -1,6 +1,7 @@
 #include "popwin/common/checked.hpp"
 #include "popwin/screen/text.hpp"
 #include "popwin/window.hpp"
+#include "window/hidden_output.hpp"
 #include "window/select.hpp"
 
 namespace popwin {
@@ -46,6 +47,7 @@ void WindowPutText(WindowTable& table, std::int16_t& win, const std::int16_t& co
   SelectWindow(table, win);
   // With no window open there is nowhere to write: output changes nothing.
   if (table.windowCount == 0) return;
+  const HiddenWindowOutput toFace(win);
   if (text.empty()) RunError(ErrorCode::IllegalFunctionCall);
   // Read once up to the write, which nothing before it can change.
   const std::int16_t cursorCol = table.winCursorCol[win];
@@ -84,6 +86,7 @@ void WindowPrint(std::int16_t& win, const std::int16_t& colour, const Text& text
   WindowTable& table = Table();
   SelectWindow(table, win);
   if (table.windowCount == 0) return;
+  const HiddenWindowOutput toFace(win);
   const std::int16_t lineWidth = Sub16(table.winWidth[win], 2);
   Text remaining = text;
   while (!remaining.empty()) {

@@ -1,6 +1,7 @@
 #include "popwin/screen/scroll.hpp"
 #include "popwin/common/checked.hpp"
 #include "popwin/window.hpp"
+#include "window/hidden_output.hpp"
 #include "window/select.hpp"
 
 namespace popwin {
@@ -35,6 +36,7 @@ void WindowNewLine(std::int16_t& win) {
   // Level 0 stands for no window: its cursor column is reset and nothing
   // else happens, so the screen stays as it is.
   if (table.windowCount == 0) return;
+  const HiddenWindowOutput toFace(win);
   if (table.winCursorRow[win] < Sub16(table.winHeight[win], 2)) {
     table.winCursorRow[win] = Add16(table.winCursorRow[win], 1);
     return;
