@@ -111,8 +111,24 @@ void Machine::SetStatusPortSource(StatusPortSource source, void* context) {
 }
 
 Key Machine::ReadKey() {
+  if (lookAhead_) {
+    const Key key = *lookAhead_;
+    lookAhead_.reset();
+    return key;
+  }
   if (keys_.next == nullptr) return Key::Of(Key::Kind::EndOfInput);
   return keys_.next(keys_.context);
+}
+
+bool Machine::KeyWaiting() {
+  if (!lookAhead_) {
+    if (keys_.next == nullptr) return false;
+    // Only a source that may wait is asked first; any other has its next key
+    // (or its end) at hand, and reading it ahead costs nothing.
+    if (keys_.ready != nullptr && !keys_.ready(keys_.context)) return false;
+    lookAhead_ = keys_.next(keys_.context);
+  }
+  return lookAhead_->kind != Key::Kind::EndOfInput;
 }
 
 }  // namespace popwin::emu

@@ -1,5 +1,6 @@
 #include "term/headless.hpp"
 
+#include <poll.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -79,9 +80,16 @@ emu::Key LineKeys::Next() {
   return emu::Key::Of(Kind::EndOfInput);
 }
 
+bool LineKeys::Ready() {
+  if (ended_ || next_ < end_) return true;
+  // Readable, at its end or broken: a read returns at once either way.
+  pollfd input{fd_, POLLIN, 0};
+  return ::poll(&input, 1, 0) != 0;
+}
+
 emu::KeySource LineKeys::Source() {
-  return emu::KeySource{[](void* context) { return static_cast<LineKeys*>(context)->Next(); },
-                        this};
+  return emu::KeySource{[](void* context) { return static_cast<LineKeys*>(context)->Next(); }, this,
+                        [](void* context) { return static_cast<LineKeys*>(context)->Ready(); }};
 }
 
 }  // namespace popwin::term

@@ -22,17 +22,22 @@ namespace popwin::term {
                                          bool unknownTerminal);
 
 // Types the bytes of a file descriptor as keys: '\n' is Enter, 0x08 and 0x7F
-// Backspace, 0x1B Escape, 32 to 126 themselves; every other byte (a '\r'
-// before '\n' among them) is skipped. A last line without '\n' still ends
-// with Enter. Then EndOfInput, for good. Reads through one fixed buffer, so a
-// line of any length costs no memory. With `stopped`, the input also ends
-// once it says so; the wait for input then lets the held signals in (see
-// HoldSignals), so one that arrives while it waits ends it.
+// Backspace, 0x1B Escape, 32 to 126 themselves, each with the word of its PC
+// key; every other byte (a '\r' before '\n' among them) is skipped. A last
+// line without '\n' still ends with Enter. Then EndOfInput, for good. Reads
+// through one fixed buffer, so a line of any length costs no memory. With
+// `stopped`, the input also ends once it says so; the wait for input then
+// lets the held signals in (see HoldSignals), so one that arrives while it
+// waits ends it.
 class LineKeys {
  public:
   explicit LineKeys(int fd, bool (*stopped)() = nullptr) : fd_(fd), stopped_(stopped) {}
 
   [[nodiscard]] emu::Key Next();
+  // Whether Next can answer without waiting for the descriptor: bytes are
+  // buffered, the input has ended, or a read would return at once. (Buffered
+  // bytes that are all skipped can still leave Next waiting for more.)
+  [[nodiscard]] bool Ready();
   // The machine's key source reading from this object.
   [[nodiscard]] emu::KeySource Source();
 

@@ -21,6 +21,7 @@
 #include "popwin/screen/display.hpp"
 #include "term/colour_terminal.hpp"
 #include "term/final_screen.hpp"
+#include "term/key_words.hpp"
 #include "term/palette.hpp"
 #include "term/shown.hpp"
 #include "term/signals.hpp"
@@ -50,6 +51,8 @@ struct TerminalState {
   FramePacer* pacer = nullptr;
   // Shown outside the emulated screen; see ShowNotice.
   std::string notice;
+  // A key KeyReady found, for the next key request.
+  std::optional<emu::Key> pending;
 };
 
 TerminalState terminal;
@@ -148,40 +151,14 @@ void Stop(int status) {
   terminal.status = status;
 }
 
-// The key a curses key code stands for; nothing for keys the console has no
-// use for.
-std::optional<emu::Key> Translate(int kind, wint_t code) {
-  using Kind = emu::Key::Kind;
-  if (kind == KEY_CODE_YES) {
-    switch (code) {
-      case KEY_BACKSPACE:
-        return emu::Key::Of(Kind::Backspace);
-      case KEY_LEFT:
-        return emu::Key::Of(Kind::LeftArrow);
-      case KEY_ENTER:
-        return emu::Key::Of(Kind::Enter);
-      default:
-        return std::nullopt;
-    }
-  }
-  switch (code) {
-    case 0x08:
-    case 0x7F:
-      return emu::Key::Of(Kind::Backspace);
-    case 0x1B:
-      return emu::Key::Of(Kind::Escape);
-    case L'\n':
-    case L'\r':
-      return emu::Key::Of(Kind::Enter);
-    default:
-      if (code >= 32 && code <= 126) return emu::Key::Typed(static_cast<std::uint8_t>(code));
-      return std::nullopt;
-  }
-}
-
 // The console asks for a key: this is when the screen is brought up to date,
 // and then the wait for the keyboard begins.
 emu::Key NextKey(void* /*context*/) {
+  if (terminal.pending) {
+    const emu::Key key = *terminal.pending;
+    terminal.pending.reset();
+    return key;
+  }
   // What was written before the wait is shown at its pace; the typing then
   // takes real time.
   if (terminal.pacer != nullptr && !TerminalStopped()) terminal.pacer->KeepPace();
@@ -208,10 +185,42 @@ emu::Key NextKey(void* /*context*/) {
       Stop(128 + SIGINT);
       continue;
     }
-    if (const std::optional<emu::Key> key = Translate(kind, code)) {
+    if (const std::optional<emu::Key> key = KeyOfCurses(kind, code)) {
       if (terminal.pacer != nullptr) terminal.pacer->Resume();
       return *key;
     }
+  }
+}
+
+// Whether a key is there for the keyboard status, without waiting. A
+// program that polls the keyboard expects to be seen meanwhile, so the screen
+// is brought up to date first; a stop makes the key request answer at once.
+bool KeyReady(void* /*context*/) {
+  if (terminal.pending || TerminalStopped()) return true;
+  // A program that polls spends real time: the beam runs on in it.
+  if (terminal.pacer != nullptr) {
+    terminal.pacer->KeepPace();
+    terminal.pacer->Resume();
+  }
+  if (TakeWindowChange()) FollowTerminalSize();
+  // Keys wait in the terminal until the emulated screen can be seen.
+  if (terminal.tooSmall) return false;
+  Present();
+  for (;;) {
+    wint_t code = 0;
+    const int kind = get_wch(&code);
+    if (kind == ERR) return false;
+    if (kind == KEY_CODE_YES && code == KEY_RESIZE) {
+      FollowTerminalSize();
+      if (terminal.tooSmall) return false;
+      continue;
+    }
+    if (kind == OK && code == kCtrlC) {
+      Stop(128 + SIGINT);
+      return true;
+    }
+    terminal.pending = KeyOfCurses(kind, code);
+    if (terminal.pending) return true;
   }
 }
 
@@ -273,7 +282,8 @@ bool StartTerminal(Display& display) {
   terminal.pacer = nullptr;
   terminal.notice.clear();
   FollowTerminalSize();
-  display.machine.SetKeySource(emu::KeySource{NextKey, nullptr});
+  terminal.pending.reset();
+  display.machine.SetKeySource(emu::KeySource{NextKey, nullptr, KeyReady});
   terminal.previousErrorHandler = SetRunErrorHandler(RunErrorOnTerminal);
   return true;
 }

@@ -41,9 +41,8 @@ void ShowNotice(std::string_view notice);
 // EndOfInput.
 [[nodiscard]] bool TerminalStopped();
 
-// Presents the screen and waits for the next key the console knows (a typed
-// character, Enter, Escape, Backspace or the left arrow); EndOfInput once the
-// run is stopped or the terminal went away.
+// Presents the screen and waits for the next key the PC keyboard has (see
+// KeyOfCurses); EndOfInput once the run is stopped or the terminal went away.
 [[nodiscard]] emu::Key WaitForKey();
 
 // Shows the last screen, gives the terminal back as it was, then prints the

@@ -9,6 +9,7 @@
 #include <cstdint>
 
 #include "popwin/common/text.hpp"
+#include "popwin/window/popup.hpp"
 #include "popwin/window/session.hpp"
 #include "popwin/window/table.hpp"
 

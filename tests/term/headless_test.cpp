@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <ostream>
 #include <string>
@@ -12,10 +14,13 @@
 namespace popwin::emu {
 
 // Found by argument lookup, for the comparisons and messages of this file.
-static bool operator==(const Key& a, const Key& b) { return a.kind == b.kind && a.code == b.code; }
+static bool operator==(const Key& a, const Key& b) {
+  return a.kind == b.kind && a.code == b.code && a.word == b.word;
+}
 
 [[maybe_unused]] static std::ostream& operator<<(std::ostream& out, const Key& key) {
-  return out << "kind " << static_cast<int>(key.kind) << " code " << int{key.code};
+  return out << "kind " << static_cast<int>(key.kind) << " code " << int{key.code} << " word "
+             << key.word;
 }
 
 }  // namespace popwin::emu
@@ -93,6 +98,35 @@ TEST(HeadlessTest, LineLongerThanAnyBufferIsTypedWhole) {
   EXPECT_EQ(keys.Next(), Key::Typed('z'));
   EXPECT_EQ(keys.Next(), Key::Of(Kind::Enter));
   EXPECT_EQ(keys.Next(), Key::Of(Kind::EndOfInput));
+}
+
+TEST(HeadlessTest, TypedKeysCarryTheirPcWords) {
+  const std::vector<Key> keys = AllKeys("aZ5 \x08\x1b\n");
+  std::vector<std::uint16_t> words;
+  for (const Key& key : keys) words.push_back(key.word);
+  EXPECT_EQ(words, (std::vector<std::uint16_t>{0x1E61, 0x2C5A, 0x0635, 0x3920, emu::kKeyBackspace,
+                                               emu::kKeyEscape, emu::kKeyEnter}));
+}
+
+// The keyboard status asks Ready: a pipe with nothing in it would make Next
+// wait, a pipe with a byte or at its end would not.
+TEST(HeadlessTest, ReadyTellsWhetherAKeyCanBeReadWithoutWaiting) {
+  int ends[2] = {-1, -1};
+  ASSERT_EQ(pipe(ends), 0);
+  LineKeys keys(ends[0]);
+  EXPECT_FALSE(keys.Ready());
+  ASSERT_EQ(write(ends[1], "ab", 2), 2);
+  EXPECT_TRUE(keys.Ready());
+  EXPECT_EQ(keys.Next(), Key::Typed('a'));
+  EXPECT_TRUE(keys.Ready());
+  EXPECT_EQ(keys.Next(), Key::Typed('b'));
+  EXPECT_FALSE(keys.Ready());
+  close(ends[1]);
+  EXPECT_TRUE(keys.Ready());
+  EXPECT_EQ(keys.Next(), Key::Of(Kind::Enter));
+  EXPECT_EQ(keys.Next(), Key::Of(Kind::EndOfInput));
+  EXPECT_TRUE(keys.Ready());
+  close(ends[0]);
 }
 
 TEST(HeadlessTest, UnreadableInputIsTheEndOfInput) {

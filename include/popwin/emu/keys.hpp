@@ -1,27 +1,161 @@
-// Keys as the console's line input receives them, and the pluggable source
-// that delivers them: scripted in tests, stdin when headless, a terminal live.
+// Keys as the keyboard delivers them, and the pluggable source that delivers
+// them: scripted in tests, stdin when headless, a terminal live. Each key
+// carries two readings: the kind the console's line input acts on, and the
+// 16-bit word the BIOS keyboard service gives for it.
 #pragma once
 
+#include <array>
 #include <cstdint>
 
 namespace popwin::emu {
 
+// BIOS key words: the scan code in the high byte, the character in the low
+// byte, 0 there for a key without a character.
+inline constexpr std::uint16_t kKeyEnter = 0x1C0D;
+inline constexpr std::uint16_t kKeyEscape = 0x011B;
+inline constexpr std::uint16_t kKeyBackspace = 0x0E08;
+inline constexpr std::uint16_t kKeyTab = 0x0F09;
+inline constexpr std::uint16_t kKeyShiftTab = 0x0F00;
+inline constexpr std::uint16_t kKeyUp = 0x4800;
+inline constexpr std::uint16_t kKeyDown = 0x5000;
+inline constexpr std::uint16_t kKeyLeft = 0x4B00;
+inline constexpr std::uint16_t kKeyRight = 0x4D00;
+inline constexpr std::uint16_t kKeyHome = 0x4700;
+inline constexpr std::uint16_t kKeyEnd = 0x4F00;
+inline constexpr std::uint16_t kKeyPageUp = 0x4900;
+inline constexpr std::uint16_t kKeyPageDown = 0x5100;
+inline constexpr std::uint16_t kKeyInsert = 0x5200;
+inline constexpr std::uint16_t kKeyDelete = 0x5300;
+inline constexpr std::uint16_t kKeyF1 = 0x3B00;  // F2 to F10 follow on: 0x3C00 to 0x4400
+inline constexpr std::uint16_t kKeyF10 = 0x4400;
+// No key has this word: it stands for a source that has run out of keys.
+inline constexpr std::uint16_t kNoKey = 0;
+
+namespace detail {
+
+// The scan code of the key that types each code 0 to 127 on the PC's US
+// keyboard, shifted or with Ctrl where it takes that. Where two keys type
+// the same code, the key of its own wins: 8 is Backspace (not Ctrl-H), 9 Tab,
+// 13 Enter, 27 Escape, 10 Ctrl-Enter.
+inline constexpr std::array<std::uint8_t, 128> kScanOfCode = [] {
+  std::array<std::uint8_t, 128> scan{};
+  constexpr std::array<std::uint8_t, 26> kLetters = {
+      0x1E, 0x30, 0x2E, 0x20, 0x12, 0x21, 0x22, 0x23, 0x17, 0x24, 0x25, 0x26, 0x32,
+      0x31, 0x18, 0x19, 0x10, 0x13, 0x1F, 0x14, 0x16, 0x2F, 0x11, 0x2D, 0x15, 0x2C};
+  for (int k = 0; k < 26; ++k) {
+    scan['a' + k] = kLetters[k];
+    scan['A' + k] = kLetters[k];
+    scan[1 + k] = kLetters[k];  // Ctrl-A to Ctrl-Z
+  }
+  constexpr char kDigitRow[] = "1234567890-=";
+  constexpr char kShiftedDigitRow[] = "!@#$%^&*()_+";
+  for (int k = 0; k < 12; ++k) {
+    scan[static_cast<unsigned char>(kDigitRow[k])] = static_cast<std::uint8_t>(0x02 + k);
+    scan[static_cast<unsigned char>(kShiftedDigitRow[k])] = static_cast<std::uint8_t>(0x02 + k);
+  }
+  struct Pair {
+    char plain, shifted;
+    std::uint8_t scan;
+  };
+  constexpr Pair kOthers[] = {
+      {'[', '{', 0x1A},  {']', '}', 0x1B}, {';', ':', 0x27}, {'\'', '"', 0x28}, {'`', '~', 0x29},
+      {'\\', '|', 0x2B}, {',', '<', 0x33}, {'.', '>', 0x34}, {'/', '?', 0x35},  {' ', ' ', 0x39}};
+  for (const Pair& pair : kOthers) {
+    scan[static_cast<unsigned char>(pair.plain)] = pair.scan;
+    scan[static_cast<unsigned char>(pair.shifted)] = pair.scan;
+  }
+  scan[0x00] = 0x03;  // Ctrl-2
+  scan[0x08] = 0x0E;
+  scan[0x09] = 0x0F;
+  scan[0x0A] = 0x1C;
+  scan[0x0D] = 0x1C;
+  scan[0x1B] = 0x01;
+  scan[0x1C] = 0x2B;  // Ctrl-backslash
+  scan[0x1D] = 0x1B;  // Ctrl-]
+  scan[0x1E] = 0x07;  // Ctrl-6
+  scan[0x1F] = 0x0C;  // Ctrl-minus
+  scan[0x7F] = 0x0E;  // Ctrl-Backspace
+  return scan;
+}();
+
+}  // namespace detail
+
+// The word of the key that types `code`. Codes above 127 have no key of their
+// own; the BIOS gives them, typed on the numeric keypad with Alt held, with
+// scan code 0.
+[[nodiscard]] constexpr std::uint16_t PcKeyWord(std::uint8_t code) {
+  const std::uint8_t scan = code < 128 ? detail::kScanOfCode[code] : 0;
+  return static_cast<std::uint16_t>((scan << 8) | code);
+}
+
+// The character of a key word: 0 for a key without one.
+[[nodiscard]] constexpr std::uint8_t KeyCharacter(std::uint16_t word) {
+  return static_cast<std::uint8_t>(word & 0xFFu);
+}
+
 struct Key {
+  // What the console's line input acts on. Every key without a line-editing
+  // meaning is a Character, and one whose code is not 32 to 126 (a Tab, an
+  // arrow but the left one, a function key, code 0) the console ignores.
   enum class Kind : std::uint8_t { Character, Backspace, LeftArrow, Escape, Enter, EndOfInput };
   Kind kind = Kind::EndOfInput;
   std::uint8_t code = 0;  // the byte typed, for Kind::Character
+  // What the BIOS keyboard service gives for the key; kNoKey for EndOfInput.
+  std::uint16_t word = kNoKey;
 
-  [[nodiscard]] static constexpr Key Typed(std::uint8_t byte) { return {Kind::Character, byte}; }
-  [[nodiscard]] static constexpr Key Of(Kind kind) { return {kind, 0}; }
+  [[nodiscard]] static constexpr Key Typed(std::uint8_t byte) {
+    return {Kind::Character, byte, PcKeyWord(byte)};
+  }
+  [[nodiscard]] static constexpr Key Of(Kind kind) {
+    switch (kind) {
+      case Kind::Backspace:
+        return {kind, 0, kKeyBackspace};
+      case Kind::LeftArrow:
+        return {kind, 0, kKeyLeft};
+      case Kind::Escape:
+        return {kind, 0, kKeyEscape};
+      case Kind::Enter:
+        return {kind, 0, kKeyEnter};
+      case Kind::Character:
+        return {kind, 0, PcKeyWord(0)};
+      case Kind::EndOfInput:
+        break;
+    }
+    return {Kind::EndOfInput, 0, kNoKey};
+  }
+  // The key of a BIOS word, with the kind the console knows it by: Enter,
+  // Escape, Backspace and the left arrow by their words, any other key a
+  // Character with the word's low byte; kNoKey is EndOfInput.
+  [[nodiscard]] static constexpr Key Pressed(std::uint16_t word) {
+    switch (word) {
+      case kNoKey:
+        return Of(Kind::EndOfInput);
+      case kKeyBackspace:
+        return Of(Kind::Backspace);
+      case kKeyLeft:
+        return Of(Kind::LeftArrow);
+      case kKeyEscape:
+        return Of(Kind::Escape);
+      case kKeyEnter:
+        return Of(Kind::Enter);
+      default:
+        return {Kind::Character, KeyCharacter(word), word};
+    }
+  }
 };
 
 // Blocks until a key is there. A source that has none left returns
 // EndOfInput, and keeps returning it.
 using KeySourceFunction = Key (*)(void* context);
+// Whether the source's next key would come at once, without waiting.
+using KeyReadyFunction = bool (*)(void* context);
 
 struct KeySource {
   KeySourceFunction next = nullptr;
   void* context = nullptr;
+  // Null for a source that never waits (a list of keys, a file): its next key,
+  // or its EndOfInput, is always there.
+  KeyReadyFunction ready = nullptr;
 };
 
 }  // namespace popwin::emu

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
 
 #include "popwin/emu/keys.hpp"
@@ -128,9 +129,20 @@ class Machine {
 
   void SetBiosObserver(BiosObserver observer, void* context);
   void SetStatusPortSource(StatusPortSource source, void* context);
-  void SetKeySource(KeySource source) { keys_ = source; }
+  // A key read ahead by KeyWaiting belongs to the source it came from, so a
+  // new source starts without it.
+  void SetKeySource(KeySource source) {
+    keys_ = source;
+    lookAhead_.reset();
+  }
   // The next key; EndOfInput when no source is installed.
   [[nodiscard]] Key ReadKey();
+  // The BIOS keyboard service. Read: waits for the next key and gives its
+  // word (scan code high, character low, 0 there for a key without one);
+  // kNoKey once the source has no more keys. Status: whether a key is there
+  // to read at once; it stays to be read, by either reading.
+  [[nodiscard]] std::uint16_t ReadKeyWord() { return ReadKey().word; }
+  [[nodiscard]] bool KeyWaiting();
 
   [[nodiscard]] std::uint64_t PortReads() const { return portReads_; }
 
@@ -147,6 +159,7 @@ class Machine {
   StatusPortSource statusSource_ = nullptr;
   void* statusSourceContext_ = nullptr;
   KeySource keys_{};
+  std::optional<Key> lookAhead_;
   std::array<std::uint8_t, kGuardBytes + kMaxScreenBytes + kGuardBytes> memory_{};
 };
 

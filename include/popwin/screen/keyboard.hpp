@@ -1,0 +1,46 @@
+// The keyboard as the BIOS keyboard service gives it: every key one 16-bit
+// word, the scan code in the high byte and the character in the low byte (0
+// there for a key without a character, such as an arrow or a function key).
+#pragma once
+
+#include <cstdint>
+
+#include "popwin/emu/keys.hpp"
+
+namespace popwin {
+
+// The words of the keys that are not characters, and of the characters that
+// have keys of their own. A character key's word is its scan code and its
+// code: 'a' is 0x1E61, 'A' 0x1E41, '1' 0x0231, the blank 0x3920.
+inline constexpr std::uint16_t KeyEnter = emu::kKeyEnter;
+inline constexpr std::uint16_t KeyEscape = emu::kKeyEscape;
+inline constexpr std::uint16_t KeyBackspace = emu::kKeyBackspace;
+inline constexpr std::uint16_t KeyTab = emu::kKeyTab;
+inline constexpr std::uint16_t KeyShiftTab = emu::kKeyShiftTab;
+inline constexpr std::uint16_t KeyUp = emu::kKeyUp;
+inline constexpr std::uint16_t KeyDown = emu::kKeyDown;
+inline constexpr std::uint16_t KeyLeft = emu::kKeyLeft;
+inline constexpr std::uint16_t KeyRight = emu::kKeyRight;
+inline constexpr std::uint16_t KeyHome = emu::kKeyHome;
+inline constexpr std::uint16_t KeyEnd = emu::kKeyEnd;
+inline constexpr std::uint16_t KeyPageUp = emu::kKeyPageUp;
+inline constexpr std::uint16_t KeyPageDown = emu::kKeyPageDown;
+inline constexpr std::uint16_t KeyInsert = emu::kKeyInsert;
+inline constexpr std::uint16_t KeyDelete = emu::kKeyDelete;
+inline constexpr std::uint16_t KeyF1 = emu::kKeyF1;
+inline constexpr std::uint16_t KeyF10 = emu::kKeyF10;
+// What ReadKey gives once the keys have run out; no key has this word.
+inline constexpr std::uint16_t NoKey = emu::kNoKey;
+
+// Waits for the next key and gives its word; NoKey once the keyboard has no
+// more keys (the end of a script's or a file's keys, a stopped terminal).
+void ReadKey(std::uint16_t& key);
+
+// `waiting` becomes 1 when a key is there to be read without waiting, else
+// 0 (also once the keys have run out). The key stays to be read.
+void KeyWaiting(std::int16_t& waiting);
+
+// The character of a key word; 0 for a key without one.
+[[nodiscard]] constexpr std::uint8_t KeyChar(std::uint16_t key) { return emu::KeyCharacter(key); }
+
+}  // namespace popwin

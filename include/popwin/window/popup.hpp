@@ -1,0 +1,81 @@
+// Pop-ups built from windows: a pick list, a message box and an input box.
+// Each opens its window on top of the stack, reads keys until a choice is
+// made or the pop-up is cancelled, and removes its window again, so that on
+// return the screen (characters and attributes), the window table's open
+// levels, the frame characters and the console cursor are exactly as before,
+// whatever keys were typed. Keys come from ReadKey; once they run out a
+// pop-up is cancelled as by Escape. Integers are signed 16-bit and passed by
+// reference. A bad argument stops with code 5 (illegal function call) before
+// anything is drawn; the pop-ups need an 80-column mode and stop with code 5
+// in the 40-column one, where windows do not give back what they cover. A
+// pop-up opened while 29 windows are open stops as OpenWindow does (code 9).
+// Nothing is allocated beyond what `text` of InputBox needs.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "popwin/common/text.hpp"
+
+namespace popwin {
+
+// The colours of the message box and the input box: black on light grey,
+// the focused button and the edit field bright white on blue.
+inline constexpr std::int16_t PopupAttr = 0x70;
+inline constexpr std::int16_t PopupFocusAttr = 0x1F;
+
+// Opens a window of the given geometry, attribute and frame style, drawn at
+// once and without a shadow, with `title` centred on its top frame line
+// (cut to width - 4 characters), and lists `items` (separated by '|') one per
+// interior row, each after one blank and cut at the frame; a bar in barAttr
+// covers the current item's row. The bar starts on item `choice` when that
+// names an item, else on the first. Up and Down move the bar one item, Home
+// and End to the first and last, PgUp and PgDn by the number of interior
+// rows, stopping at the first and last item; the list scrolls to keep the bar
+// in view. A character key moves the bar to the next item that begins with
+// it, letters of either case alike, wrapping round to the first item; an item
+// of 0 characters begins with nothing. Enter makes `choice` the current
+// item's number (from 1), Escape makes it 0. An empty `items` is a list of
+// no items: no bar, and Enter and Escape both give 0.
+// Stops with code 5 for a height or width below 3, a window not wholly on
+// the screen, or more than 32767 items.
+void PickList(const std::int16_t& row, const std::int16_t& col, const std::int16_t& height,
+              const std::int16_t& width, const std::int16_t& attr, const std::int16_t& barAttr,
+              const std::int16_t& frameStyle, const Text& title, const Text& items,
+              std::int16_t& choice);
+
+// Shows `text` in a double-framed window centred on the screen, in
+// PopupAttr with a shadow to the lower right, word-wrapped as WindowPrint
+// wraps window output, one blank column inside each side of the frame; the
+// window is as wide as the widest of the wrapped text, the buttons and the
+// title need, and at most 60 columns; `title` is centred on the top frame
+// line, cut to fit. A text that needs more than 19 rows shows its first 19.
+// Under the text, a row of one to three buttons (`buttons` separated by '|',
+// such as "OK", "OK|Cancel", "Yes|No|Cancel"); the focus starts on button
+// `choice` when that names one, else on the first. Left and Shift-Tab move
+// the focus to the button before, Right and Tab to the one after, both
+// wrapping round; Enter makes `choice` the focused button's number (from 1);
+// a key of a button's first character chooses at once the first button that
+// begins with it, letters of either case alike; Escape makes `choice` 0.
+// Stops with code 5 for no button, more than three, an empty one, or
+// buttons too wide for the window.
+void MessageBox(const Text& title, const Text& text, const Text& buttons, std::int16_t& choice);
+
+// Shows `prompt` (cut to fit) above an edit field of up to `maxLength`
+// characters in a double-framed window centred on the screen, in PopupAttr
+// with a shadow to the lower right and the field in PopupFocusAttr; `title`
+// is centred on the top frame line. The window is as wide as the prompt,
+// the title and the field need, at most 60 columns; a field wider than that
+// scrolls sideways to keep the cursor in view. The field starts with `text`
+// (its first maxLength characters) and the cursor behind it, and the console
+// cursor shows where typing goes. A character key (any code but 0 to 31
+// and 127) is put in at the cursor, or over the character under it after
+// Ins, while the field has room; Left, Right, Home and End move the cursor;
+// Backspace deletes the character before it and Del the one under it; Ins
+// switches between putting in and typing over. Enter makes `text` the field
+// and `accepted` 1; Escape leaves `text` as it was and makes `accepted` 0.
+// Stops with code 5 for a maxLength below 0 or above 255.
+void InputBox(const Text& title, const Text& prompt, const std::int16_t& maxLength,
+              std::string& text, std::int16_t& accepted);
+
+}  // namespace popwin

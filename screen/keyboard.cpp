@@ -1,0 +1,11 @@
+#include "popwin/screen/keyboard.hpp"
+
+#include "popwin/screen/display.hpp"
+
+namespace popwin {
+
+void ReadKey(std::uint16_t& key) { key = CurrentMachine().ReadKeyWord(); }
+
+void KeyWaiting(std::int16_t& waiting) { waiting = CurrentMachine().KeyWaiting() ? 1 : 0; }
+
+}  // namespace popwin

@@ -1,0 +1,74 @@
+#include "term/key_words.hpp"
+
+#include <curses.h>
+
+#include <array>
+
+namespace popwin::term {
+
+namespace {
+
+struct CursesKey {
+  wint_t curses;
+  std::uint16_t word;
+};
+
+constexpr std::array<CursesKey, 25> kFunctionKeys = {{
+    {KEY_BACKSPACE, emu::kKeyBackspace},
+    {KEY_ENTER, emu::kKeyEnter},
+    {KEY_BTAB, emu::kKeyShiftTab},
+    {KEY_UP, emu::kKeyUp},
+    {KEY_DOWN, emu::kKeyDown},
+    {KEY_LEFT, emu::kKeyLeft},
+    {KEY_RIGHT, emu::kKeyRight},
+    {KEY_HOME, emu::kKeyHome},
+    {KEY_END, emu::kKeyEnd},
+    {KEY_PPAGE, emu::kKeyPageUp},
+    {KEY_NPAGE, emu::kKeyPageDown},
+    {KEY_IC, emu::kKeyInsert},
+    {KEY_DC, emu::kKeyDelete},
+    {KEY_F(1), emu::kKeyF1},
+    {KEY_F(2), 0x3C00},
+    {KEY_F(3), 0x3D00},
+    {KEY_F(4), 0x3E00},
+    {KEY_F(5), 0x3F00},
+    {KEY_F(6), 0x4000},
+    {KEY_F(7), 0x4100},
+    {KEY_F(8), 0x4200},
+    {KEY_F(9), 0x4300},
+    {KEY_F(10), emu::kKeyF10},
+    // Terminals whose keypad sends these for Home and End.
+    {KEY_FIND, emu::kKeyHome},
+    {KEY_SELECT, emu::kKeyEnd},
+}};
+
+}  // namespace
+
+std::optional<emu::Key> KeyOfCurses(int kind, wint_t code) {
+  if (kind == KEY_CODE_YES) {
+    for (const CursesKey& key : kFunctionKeys) {
+      if (key.curses == code) return emu::Key::Pressed(key.word);
+    }
+    return std::nullopt;
+  }
+  switch (code) {
+    // Terminals send DEL or BS for the Backspace key, and CR (LF with some
+    // settings) for Enter.
+    case 0x08:
+    case 0x7F:
+      return emu::Key::Of(emu::Key::Kind::Backspace);
+    case L'\n':
+    case L'\r':
+      return emu::Key::Of(emu::Key::Kind::Enter);
+    case 0x1B:
+      return emu::Key::Of(emu::Key::Kind::Escape);
+    default:
+      break;
+  }
+  // The other control characters are Ctrl with a letter or Tab, which the
+  // console ignores as before; the printable ones are typed.
+  if (code >= 1 && code <= 126) return emu::Key::Typed(static_cast<std::uint8_t>(code));
+  return std::nullopt;
+}
+
+}  // namespace popwin::term

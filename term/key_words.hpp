@@ -1,0 +1,20 @@
+// The keys the curses library reads, as the PC keyboard's: each with the
+// BIOS word of the PC key, and the kind the console's line input acts on.
+#pragma once
+
+#include <cwchar>
+#include <optional>
+
+#include "popwin/emu/keys.hpp"
+
+namespace popwin::term {
+
+// The key for what get_wch gave: `kind` is its result (KEY_CODE_YES for a
+// function key, else OK) and `code` the key or character. Enter, Escape,
+// Backspace, Tab, Shift-Tab, the arrows, Home, End, PgUp, PgDn, Ins, Del, F1
+// to F10, and the characters 1 to 126 with their PC scan codes (the control
+// characters as Ctrl with a letter). Nothing for any other key: the PC
+// keyboard has no word for it.
+[[nodiscard]] std::optional<emu::Key> KeyOfCurses(int kind, wint_t code);
+
+}  // namespace popwin::term

@@ -1,0 +1,74 @@
+#include "term/key_words.hpp"
+
+#include <curses.h>
+#include <gtest/gtest.h>
+
+#include <optional>
+
+namespace popwin::term {
+namespace {
+
+using emu::Key;
+using Kind = emu::Key::Kind;
+
+TEST(KeyWordsTest, CursesKeysBecomeThePcKeys) {
+  struct Case {
+    int kind;
+    wint_t code;
+    std::uint16_t word;
+    Kind consoleKind;
+  };
+  const Case cases[] = {
+      {OK, L'\r', emu::kKeyEnter, Kind::Enter},
+      {OK, L'\n', emu::kKeyEnter, Kind::Enter},
+      {KEY_CODE_YES, KEY_ENTER, emu::kKeyEnter, Kind::Enter},
+      {OK, 0x1B, emu::kKeyEscape, Kind::Escape},
+      {OK, 0x7F, emu::kKeyBackspace, Kind::Backspace},
+      {OK, 0x08, emu::kKeyBackspace, Kind::Backspace},
+      {KEY_CODE_YES, KEY_BACKSPACE, emu::kKeyBackspace, Kind::Backspace},
+      {OK, L'\t', emu::kKeyTab, Kind::Character},
+      {KEY_CODE_YES, KEY_BTAB, emu::kKeyShiftTab, Kind::Character},
+      {KEY_CODE_YES, KEY_UP, emu::kKeyUp, Kind::Character},
+      {KEY_CODE_YES, KEY_DOWN, emu::kKeyDown, Kind::Character},
+      {KEY_CODE_YES, KEY_LEFT, emu::kKeyLeft, Kind::LeftArrow},
+      {KEY_CODE_YES, KEY_RIGHT, emu::kKeyRight, Kind::Character},
+      {KEY_CODE_YES, KEY_HOME, emu::kKeyHome, Kind::Character},
+      {KEY_CODE_YES, KEY_END, emu::kKeyEnd, Kind::Character},
+      {KEY_CODE_YES, KEY_PPAGE, emu::kKeyPageUp, Kind::Character},
+      {KEY_CODE_YES, KEY_NPAGE, emu::kKeyPageDown, Kind::Character},
+      {KEY_CODE_YES, KEY_IC, emu::kKeyInsert, Kind::Character},
+      {KEY_CODE_YES, KEY_DC, emu::kKeyDelete, Kind::Character},
+      {KEY_CODE_YES, KEY_F(1), 0x3B00, Kind::Character},
+      {KEY_CODE_YES, KEY_F(5), 0x3F00, Kind::Character},
+      {KEY_CODE_YES, KEY_F(10), 0x4400, Kind::Character},
+      {OK, L'a', 0x1E61, Kind::Character},
+      {OK, L'Q', 0x1051, Kind::Character},
+      {OK, L'7', 0x0837, Kind::Character},
+      {OK, L'~', 0x297E, Kind::Character},
+      {OK, 0x01, 0x1E01, Kind::Character},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.kind << " " << c.code);
+    const std::optional<Key> key = KeyOfCurses(c.kind, c.code);
+    ASSERT_TRUE(key.has_value());
+    EXPECT_EQ(key->word, c.word);
+    EXPECT_EQ(key->kind, c.consoleKind);
+  }
+}
+
+// Keys the PC keyboard has no word for are not keys at all, as before.
+TEST(KeyWordsTest, OtherKeysAreNone) {
+  struct Case {
+    int kind;
+    wint_t code;
+  };
+  for (const Case& c :
+       {Case{KEY_CODE_YES, KEY_F(11)}, Case{KEY_CODE_YES, KEY_F(12)}, Case{KEY_CODE_YES, KEY_MOUSE},
+        Case{OK, 0}, Case{OK, 0xE9}, Case{OK, 0x263A}}) {
+    SCOPED_TRACE(::testing::Message() << c.kind << " " << c.code);
+    EXPECT_FALSE(KeyOfCurses(c.kind, c.code).has_value());
+  }
+}
+
+}  // namespace
+}  // namespace popwin::term

@@ -1,0 +1,135 @@
+// Pop-ups over random screens and stacks of windows, fed random keys: each
+// must give back the screen, the open levels of the window table, the frame
+// characters and the console cursor exactly, whatever was typed; and one
+// refused for a bad argument must change nothing at all.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "popwin/screen/console.hpp"
+#include "popwin/screen/keyboard.hpp"
+#include "popwin/window.hpp"
+#include "tests/window/popup_support.hpp"
+#include "tests/window/window_support.hpp"
+
+namespace popwin {
+namespace {
+
+using testing::Kept;
+using testing::KeptNow;
+using testing::Keyboard;
+
+constexpr std::uint32_t kSeed = 31337;
+constexpr int kTrials = 400;
+
+constexpr std::uint16_t kNamedKeys[] = {
+    KeyEnter,    KeyEscape, KeyBackspace, KeyTab,  KeyShiftTab, KeyUp,
+    KeyDown,     KeyLeft,   KeyRight,     KeyHome, KeyEnd,      KeyPageUp,
+    KeyPageDown, KeyInsert, KeyDelete,    KeyF1,   KeyF10,      0x1E01 /* Ctrl-A */,
+    0x0300,      0x00E9};
+
+class PopupPropertyTest : public testing::WindowTest {
+ protected:
+  int Pick(int low, int high) { return std::uniform_int_distribution<int>(low, high)(random_); }
+
+  // Mostly editing and moving keys, many characters, and now and then Enter
+  // or Escape, which end the pop-up; or no Enter at all, and the keys run out.
+  std::vector<std::uint16_t> RandomKeys() {
+    std::vector<std::uint16_t> keys;
+    for (int count = Pick(0, 40); count > 0; --count) {
+      const int kind = Pick(0, 9);
+      if (kind < 4) {
+        keys.push_back(kNamedKeys[Pick(0, std::size(kNamedKeys) - 1)]);
+      } else {
+        keys.push_back(emu::PcKeyWord(static_cast<std::uint8_t>(Pick(0, 255))));
+      }
+    }
+    return keys;
+  }
+
+  std::string RandomText(int longest) {
+    static constexpr char kAlphabet[] = "abcABC xyz|||  0123{}\x01\xb0\xff";
+    std::string text;
+    for (int length = Pick(0, longest); length > 0; --length) {
+      text += kAlphabet[Pick(0, sizeof kAlphabet - 2)];
+    }
+    return text;
+  }
+
+  // A few windows below the pop-up, their cursors and frames as any program
+  // leaves them.
+  void OpenSomeWindows() {
+    for (int count = Pick(0, 3); count > 0; --count) {
+      const auto row = static_cast<std::int16_t>(Pick(1, 20));
+      const auto col = static_cast<std::int16_t>(Pick(3, 60));
+      OpenWindow(row, col, static_cast<std::int16_t>(Pick(3, std::min(12, 25 - row))),
+                 static_cast<std::int16_t>(Pick(3, std::min(40, 78 - col))),
+                 static_cast<std::int16_t>(Pick(0, 255)), static_cast<std::int16_t>(Pick(0, 11)),
+                 static_cast<std::int16_t>(Pick(0, 3)), 0);
+      WindowPrint(0, 0, RandomText(30), 0);
+    }
+    if (Pick(0, 1) == 0) ConsoleLocate(static_cast<std::int16_t>(Pick(1, 25)), 1);
+  }
+
+  // Now and then one argument lies outside what the pop-up takes.
+  bool Bad() { return Pick(0, 9) == 0; }
+
+  void RunPopup() {
+    std::int16_t result = static_cast<std::int16_t>(Pick(-2, 5));
+    switch (Pick(0, 2)) {
+      case 0: {
+        const auto row = static_cast<std::int16_t>(Bad() ? Pick(-3, 30) : Pick(1, 23));
+        const auto col = static_cast<std::int16_t>(Bad() ? Pick(-3, 85) : Pick(1, 78));
+        const auto height =
+            static_cast<std::int16_t>(Bad() ? Pick(-3, 30) : Pick(3, std::max(3, 26 - row)));
+        const auto width =
+            static_cast<std::int16_t>(Bad() ? Pick(-3, 85) : Pick(3, std::max(3, 81 - col)));
+        PickList(row, col, height, width, static_cast<std::int16_t>(Pick(0, 255)),
+                 static_cast<std::int16_t>(Pick(0, 255)), static_cast<std::int16_t>(Pick(0, 11)),
+                 RandomText(90), RandomText(300), result);
+        break;
+      }
+      case 1: {
+        const char* buttons[] = {"OK", "OK|Cancel", "Yes|No|Cancel", "Ab|ab|AB"};
+        const std::string bad = RandomText(60);
+        MessageBox(RandomText(70), RandomText(Pick(0, 1) == 0 ? 60 : 2000),
+                   Bad() ? Text(bad) : Text(buttons[Pick(0, 3)]), result);
+        break;
+      }
+      default: {
+        std::string text = RandomText(300);
+        const auto maxLength = static_cast<std::int16_t>(Bad() ? Pick(-300, 600) : Pick(0, 255));
+        InputBox(RandomText(70), RandomText(70), maxLength, text, result);
+        break;
+      }
+    }
+  }
+
+  std::mt19937 random_{kSeed};
+};
+
+TEST_F(PopupPropertyTest, EveryPopupGivesBackWhatItFoundWhateverIsTyped) {
+  for (int trial = 0; trial < kTrials; ++trial) {
+    SCOPED_TRACE(trial);
+    StartOver();
+    testing::FillRandomScreen(machine_, static_cast<std::uint32_t>(trial));
+    OpenSomeWindows();
+    const Kept before = KeptNow(session_);
+    const Keyboard keyboard(machine_, RandomKeys());
+    try {
+      RunPopup();
+    } catch (const RunErrorThrown& error) {
+      ASSERT_EQ(error.code, ErrorCode::IllegalFunctionCall);
+      ASSERT_EQ(keyboard.Requests(), 0U) << "refused after it had begun";
+    }
+    ASSERT_EQ(KeptNow(session_), before);
+    ASSERT_TRUE(machine_.GuardsIntact());
+    ASSERT_TRUE(SaveBufferGuardsIntact());
+  }
+}
+
+}  // namespace
+}  // namespace popwin

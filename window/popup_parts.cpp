@@ -1,0 +1,92 @@
+#include "window/popup_parts.hpp"
+
+#include <algorithm>
+#include <array>
+
+#include "popwin/common/checked.hpp"
+#include "popwin/common/error.hpp"
+#include "popwin/screen/display.hpp"
+#include "popwin/window.hpp"
+
+namespace popwin::popup {
+
+namespace {
+
+// Item numbers are the system's integers.
+constexpr long kMaxItems = 32767;
+
+}  // namespace
+
+Keeper::Keeper() : frame_(Frame()), consoleCursorCell_(CurrentDisplay().consoleCursorCell) {}
+
+void Keeper::PutBack() const {
+  Frame() = frame_;
+  CurrentDisplay().consoleCursorCell = consoleCursorCell_;
+}
+
+void RequireEightyColumns() {
+  if (CurrentMachine().Columns() != kScreenColumns) RunError(ErrorCode::IllegalFunctionCall);
+}
+
+void RequireOnScreen(std::int16_t row, std::int16_t col, std::int16_t height, std::int16_t width) {
+  // Each bound is compared before it is used, so no sum here can overflow.
+  const bool fits = row >= 1 && row <= kScreenRows && col >= 1 && col <= kScreenColumns &&
+                    height >= 1 && width >= 1 && height <= Sub16(kScreenRows + 1, row) &&
+                    width <= Sub16(kScreenColumns + 1, col);
+  if (!fits) RunError(ErrorCode::IllegalFunctionCall);
+}
+
+bool ListWalker::Next(Text& item) {
+  if (done_) return false;
+  const std::size_t end = rest_.find(kSeparator);
+  item = rest_.substr(0, end);
+  if (end == Text::npos) {
+    done_ = true;
+  } else {
+    rest_.remove_prefix(end + 1);
+  }
+  return true;
+}
+
+std::int16_t CountItems(Text list) {
+  if (list.empty()) return 0;
+  const auto count = std::count(list.begin(), list.end(), kSeparator) + 1;
+  if (count > kMaxItems) RunError(ErrorCode::IllegalFunctionCall);
+  return static_cast<std::int16_t>(count);
+}
+
+Text ItemOf(Text list, std::int16_t number) {
+  ListWalker walker(list);
+  Text item;
+  for (std::int16_t k = 0; k < number && walker.Next(item); k = Add16(k, 1)) {
+  }
+  return item;
+}
+
+bool SameCharacter(std::uint8_t a, std::uint8_t b) {
+  const auto fold = [](std::uint8_t c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<std::uint8_t>(c - 'A' + 'a') : c;
+  };
+  return fold(a) == fold(b);
+}
+
+void PrintPadded(std::int16_t row, std::int16_t col, Text text, std::int16_t width) {
+  if (width < 1) return;
+  std::array<char, kScreenColumns> cells{};
+  const auto shown = std::min<std::size_t>(static_cast<std::size_t>(width), cells.size());
+  const std::size_t taken = std::min(shown, text.size());
+  std::copy_n(text.begin(), taken, cells.begin());
+  std::fill(cells.begin() + static_cast<std::ptrdiff_t>(taken),
+            cells.begin() + static_cast<std::ptrdiff_t>(shown), ' ');
+  WindowPrintAt(row, col, Text(cells.data(), shown));
+}
+
+Text FittedTitle(Text title, std::int16_t width) {
+  const std::int16_t room = Sub16(width, 4);
+  if (room < 1) return {};
+  return title.substr(0, static_cast<std::size_t>(room));
+}
+
+void PointAt(std::int16_t row, std::int16_t col) { WindowLocate(row, col); }
+
+}  // namespace popwin::popup
