@@ -84,6 +84,23 @@ test('Enter after the end runs the demo again from a cleared screen', async () =
   assert.equal(await page.evaluate(() => window.popwin.screenText()), nativeDemo('again\n'));
 });
 
+test('scripts run between the demo\'s frames leave the demo as it was', async () => {
+  const { page } = opened;
+  await page.keyboard.type(longLine);
+  await page.keyboard.press('Enter');
+  // The demo is now most likely in the middle of its paced output,
+  // suspended in a retrace wait; a script that stops with a runtime error
+  // runs on a session of its own meanwhile.
+  const run = await page.evaluate(() => {
+    const result = window.popwin.runScript('echo "between"\nConsoleCursor 26 1\n');
+    return { status: result.status, output: result.output };
+  });
+  assert.deepEqual(run, { status: 5, output: 'between\n' });
+  await page.evaluate(() => window.popwin.settled());
+  assert.equal(await page.evaluate(() => window.popwin.screenText()),
+    nativeDemo(`again\n${longLine}\n`));
+});
+
 test('the page logged no error', () => {
   assert.deepEqual(opened.problems, []);
 });
