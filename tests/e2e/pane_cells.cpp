@@ -108,8 +108,10 @@ PaneCell CellAt(const std::vector<PaneRow>& rows, int row, int col) {
   const auto r = static_cast<std::size_t>(row - 1);
   const auto c = static_cast<std::size_t>(col - 1);
   if (r < rows.size() && c < rows[r].size()) return rows[r][c];
+  // Appended, not assigned from a literal: g++ 12 with the sanitizers takes
+  // that assignment for an overlapping copy (-Wrestrict).
   PaneCell blank;
-  blank.glyph = " ";
+  blank.glyph.push_back(' ');
   return blank;
 }
 
