@@ -62,25 +62,28 @@ emu::Key NextDemoKey(void*) {
   return key;
 }
 
+bool DemoKeyReady(void*) { return !demoKeys.empty() || demoEnding; }
+
 }  // namespace
 
 Session& DemoSession() { return demoSession; }
 Session& PlaygroundSession() { return playgroundSession; }
 
 bool KeyNamed(std::string_view name, emu::Key& key) {
-  using Kind = emu::Key::Kind;
   if (name.size() == 1 && name[0] >= 32 && name[0] <= 126) {
     key = emu::Key::Typed(static_cast<std::uint8_t>(name[0]));
     return true;
   }
   struct Named {
     std::string_view name;
-    Kind kind;
+    std::uint16_t word;
   };
-  for (const Named named : {Named{"Enter", Kind::Enter}, Named{"Backspace", Kind::Backspace},
-                            Named{"Escape", Kind::Escape}, Named{"ArrowLeft", Kind::LeftArrow}}) {
+  for (const Named named : {Named{"Enter", emu::kKeyEnter}, Named{"Backspace", emu::kKeyBackspace},
+                            Named{"Escape", emu::kKeyEscape}, Named{"ArrowLeft", emu::kKeyLeft},
+                            Named{"ArrowRight", emu::kKeyRight}, Named{"ArrowUp", emu::kKeyUp},
+                            Named{"ArrowDown", emu::kKeyDown}}) {
     if (named.name == name) {
-      key = emu::Key::Of(named.kind);
+      key = emu::Key::Pressed(named.word);
       return true;
     }
   }
@@ -101,7 +104,7 @@ void RunDemo(bool paced) {
   demoKeys.clear();
   demoEnding = false;
   emu::Machine& machine = CurrentMachine();
-  machine.SetKeySource(emu::KeySource{NextDemoKey, nullptr});
+  machine.SetKeySource(emu::KeySource{NextDemoKey, nullptr, DemoKeyReady});
   PacedRun run(machine, demoEnding);
   demoRun = &run;
   if (paced) emu::SetDisplayPace(machine, run.clock, emu::Pace::Adapter);

@@ -21,8 +21,9 @@ inline constexpr std::size_t kMaxQueuedKeys = 4096;
 [[nodiscard]] Session& PlaygroundSession();
 
 // The key a page's keydown names ("a", "Enter", "ArrowLeft" ...), when the
-// keyboard has one for it: the printable characters 32 to 126, Enter,
-// Backspace, Escape and the left arrow. Other keys are the page's own.
+// PC keyboard has one for it: the printable characters 32 to 126, Enter,
+// Backspace, Escape and the four arrows, each with its BIOS key word. Other
+// keys (Tab, the function keys, shortcuts) stay the browser's.
 [[nodiscard]] bool KeyNamed(std::string_view name, emu::Key& key);
 
 // Queues a key for the demo. False when the queue is full and the key dropped.

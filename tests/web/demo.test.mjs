@@ -24,18 +24,21 @@ after(async () => {
 const longLine = Array.from({ length: 255 }, (_, k) => 'popwin '[k % 7]).join('');
 
 // Each line as keys for the page and as the bytes the headless demo reads:
-// Backspace is 0x08 and Escape 0x1b there, as a terminal sends them.
+// Backspace is 0x08 and Escape 0x1b there, as a terminal sends them. The
+// left arrow deletes as Backspace does; the other arrows edit nothing.
 const lines = [
   [['hello world'], 'hello world'],
   [[longLine], longLine],
-  [['typo', 'Backspace', 'Backspace', 'e', 'Escape', 'Edited: abc', 'Backspace', 'd'],
-    'typo\b\be\x1bEdited: abc\bd'],
+  [['typo', 'Backspace', 'Backspace', 'e', 'Escape', 'Edited: abcx', 'ArrowLeft', 'ArrowUp',
+    'ArrowRight', 'ArrowDown', 'Backspace', 'd'], 'typo\b\be\x1bEdited: abcx\b\bd'],
 ];
+
+const NAMED_KEYS = new Set(['Backspace', 'Escape', 'ArrowLeft', 'ArrowUp', 'ArrowRight', 'ArrowDown']);
 
 async function typeInPage(keys) {
   const { page } = opened;
   for (const key of keys) {
-    if (key === 'Backspace' || key === 'Escape') await page.keyboard.press(key);
+    if (NAMED_KEYS.has(key)) await page.keyboard.press(key);
     else await page.keyboard.type(key);
   }
   await page.keyboard.press('Enter');
