@@ -326,6 +326,31 @@ TEST_F(RestackTest, OutputIntoAHiddenWindowGoesToItsFaceAndShowsWhenShown) {
   EXPECT_EQ(testing::ChangedCells(expected, TakeScreen(machine_)), std::vector<Pos>{});
 }
 
+// The lower window's interior runs under the upper one's shadow: what is
+// written there shows until the upper window is taken off and put back.
+TEST_F(RestackTest, TextUnderAShadowBelongsToNoFace) {
+  PaintPattern();
+  const Screenshot start = TakeScreen(machine_);
+  const WindowArgs lower{.row = 3, .col = 5, .height = 8, .width = 40, .attr = 0x1E};
+  const WindowArgs upper{
+      .row = 2, .col = 10, .height = 4, .width = 20, .attr = 0x4F, .shadowMode = 2};
+  Open(lower);
+  Open(upper);
+  // Window row 1 is screen row 4: columns 10 to 29 of it lie in the upper
+  // window, 30 and 31 under its shadow, the rest in the lower window alone.
+  WindowPrint(1, 0, "abcdefghijklmnopqrstuvwxyz01", 1);
+  EXPECT_EQ(testing::Chars(TakeScreen(machine_), 4, 30, 2), "yz");
+  MoveWindow(2, upper.row, upper.col);
+  const Screenshot expected = ScreenOf(start, [&] {
+    Open(lower);
+    PutText(4, 6, "abcd", lower.attr);
+    PutText(4, 32, "01", lower.attr);
+    Open(upper);
+    PutText(4, 10, "efghijklmnopqrstuvwx", lower.attr);
+  });
+  EXPECT_EQ(testing::ChangedCells(expected, TakeScreen(machine_)), std::vector<Pos>{});
+}
+
 TEST_F(RestackTest, HidingThenShowingGivesBackTheSameScreen) {
   PaintPattern();
   Open(kLeft);

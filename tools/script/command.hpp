@@ -53,6 +53,10 @@ struct Command {
 // trace and mode switches (inspection.cpp).
 [[nodiscard]] std::span<const Command> InspectionCommands();
 
+// The operations beyond the stack: RaiseWindow, LowerWindow, MoveWindow,
+// HideWindow and ShowWindow (stack_commands.cpp).
+[[nodiscard]] std::span<const Command> StackCommands();
+
 // Has the session's machine report each BIOS video call to the session, which
 // prints it while the trace is on.
 void WatchBios(ScriptState& session);

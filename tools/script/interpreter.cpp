@@ -17,7 +17,8 @@ namespace {
 constexpr std::string_view kModeCommand = "mode";
 
 const Command* FindCommand(std::string_view name) {
-  for (const std::span<const Command> commands : {LibraryCommands(), InspectionCommands()}) {
+  for (const std::span<const Command> commands :
+       {LibraryCommands(), InspectionCommands(), StackCommands()}) {
     for (const Command& command : commands) {
       if (command.name == name) return &command;
     }

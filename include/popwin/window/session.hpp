@@ -10,7 +10,7 @@
 
 namespace popwin {
 
-// About 21 KB, all of it fixed: a session allocates nothing.
+// About 57 KB, all of it fixed: a session allocates nothing.
 struct Session {
   Display display;
   WindowState windows;
