@@ -24,13 +24,12 @@ std::string HeadlessNotice(bool inputIsTerminal, const char* term, bool unknownT
   } else if (std::string_view(term) == "dumb") {
     why = "TERM is dumb";
   } else if (unknownTerminal) {
-    why = "the terminal description database has no \"" + std::string(term) + "\" (TERM)";
+    why = "unknown TERM=" + std::string(term);
   } else {
     return {};
   }
-  return "popwin: " + why +
-         ", so this runs headless: type lines, Ctrl-D ends them, and the screen is printed at "
-         "the end";
+  // Short enough to stay on one row of an 80-column terminal.
+  return "popwin: " + why + "; running headless (Ctrl-D ends the input)";
 }
 
 bool LineKeys::Refill() {

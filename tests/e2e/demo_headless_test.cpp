@@ -2,9 +2,12 @@
 // as text on standard output.
 #include <gtest/gtest.h>
 
+#include <signal.h>
+
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "tests/e2e/process.hpp"
 
@@ -64,6 +67,7 @@ TEST(DemoHeadlessTest, PopwinPaceIsCheckedButAHeadlessRunIsUnpaced) {
     bool screen;
   };
   for (const Case& c : {Case{"POPWIN_PACE=mono", 0, true}, Case{"POPWIN_PACE=", 0, true},
+                        Case{"POPWIN_PACE=CGA", 0, true}, Case{"POPWIN_PACE=Off", 0, true},
                         Case{"POPWIN_PACE=fast", 2, false}}) {
     SCOPED_TRACE(c.pace);
     const Finished run = RunToEnd({POPWIN_DEMO_PATH}, "", {"TERM=xterm-256color", c.pace});
@@ -110,6 +114,75 @@ TEST(DemoHeadlessTest, OnlyTheFirst255CharactersOfAMillionByteLineEnter) {
   EXPECT_EQ(huge.status, 0);
   EXPECT_EQ(huge.out, longest.out);
   EXPECT_NE(longest.out, RunDemo(std::string(254, 'w') + "\nEND\n").out);
+}
+
+TEST(DemoHeadlessTest, HelpAndVersionAnswerAndAnyOtherArgumentIsRefused) {
+  struct Case {
+    std::vector<std::string> arguments;
+    int status;
+    std::string outStart, err;
+  };
+  const std::string usage = "usage: popwin-demo [--help | --version]\n";
+  for (const Case& c : {
+           Case{{"--help"}, 0, usage, ""},
+           Case{{"-h"}, 0, usage, ""},
+           Case{{"--version"}, 0, "popwin-demo 0.1.0\n", ""},
+           Case{{"--colour"}, 2, "", "popwin-demo: unknown argument --colour\n" + usage},
+           Case{{"hello"}, 2, "", "popwin-demo: unknown argument hello\n" + usage},
+           Case{{"--help", "extra"}, 2, "", "popwin-demo: unknown argument extra\n" + usage},
+       }) {
+    std::vector<std::string> argv = {POPWIN_DEMO_PATH};
+    argv.insert(argv.end(), c.arguments.begin(), c.arguments.end());
+    SCOPED_TRACE(argv.back());
+    const Finished run = RunToEnd(argv, "END\n", {"TERM=xterm-256color"});
+    EXPECT_EQ(run.status, c.status);
+    EXPECT_TRUE(run.out.starts_with(c.outStart)) << run.out;
+    if (c.status != 0) {
+      EXPECT_EQ(run.out, "");
+    }
+    EXPECT_EQ(run.err, c.err);
+  }
+}
+
+// A stop signal ends a headless run as the end of its input would, at the
+// key read it waits in: the screen it had is still written, and the status
+// says which signal it was.
+TEST(DemoHeadlessTest, AStopSignalWritesTheScreenAndEndsWithItsStatus) {
+  struct Stop {
+    const char* name;
+    int signal;
+    int status;
+  };
+  const std::string golden = Golden("hello_world.out");
+  for (const Stop& stop :
+       {Stop{"SIGTERM", SIGTERM, 143}, Stop{"SIGINT", SIGINT, 130}, Stop{"SIGHUP", SIGHUP, 129}}) {
+    SCOPED_TRACE(stop.name);
+    RunningProgram demo({POPWIN_DEMO_PATH}, {"TERM=xterm-256color"});
+    demo.Write("hello world\n");
+    ASSERT_TRUE(demo.WaitsForInputAfterReadingAll());
+    // Half a line typed meanwhile is not entered.
+    demo.Write("half");
+    ASSERT_TRUE(demo.WaitsForInputAfterReadingAll());
+    ASSERT_EQ(kill(demo.Pid(), stop.signal), 0);
+    const Finished run = demo.Finish();
+    EXPECT_EQ(run.status, stop.status);
+    EXPECT_EQ(AllRowsBut(run.out, 23), AllRowsBut(golden, 23));
+    EXPECT_EQ(RowOf(run.out, 23), "half" + std::string(76, ' '));
+    EXPECT_EQ(run.err, "");
+  }
+}
+
+// The echo of a line longer than rows 23 and 24 scrolls in them, so once the
+// prompt is back after it and a short line, rows 23 to 25 hold nothing of
+// it.
+TEST(DemoHeadlessTest, ALongLineLeavesNothingBelowThePrompt) {
+  std::string line;
+  for (int k = 0; k < 255; ++k) line += static_cast<char>('a' + k % 26);
+  const Finished run = RunDemo(line + "\nshort\n");
+  EXPECT_EQ(run.status, 0);
+  const std::string blank(80, ' ');
+  for (int row = 23; row <= 25; ++row) EXPECT_EQ(RowOf(run.out, row), blank) << "row " << row;
+  EXPECT_EQ(RowOf(run.out, 22).substr(0, 10), "Enter a st");
 }
 
 }  // namespace

@@ -191,6 +191,18 @@ TEST_F(DemoTerminalTest, WindowColoursAtEveryColourDepth) {
        "38;5;248"},
       {"xterm", {}, {"42", "46", "41", "45"}, "36", "34", true, "37"},
   };
+  // COLORTERM asks for 24-bit colour where TERM names a description without
+  // it: the description database's direct-colour form of the terminal gives
+  // it, the exact CGA colours (brown #AA5500 among them).
+  for (const char* colourTerm : {"COLORTERM=truecolor", "COLORTERM=24bit"}) {
+    depths.push_back({"xterm-256color",
+                      {colourTerm},
+                      {"48;2;0;170;0", "48;2;0;170;170", "48;2;170;0;0", "48;2;170;0;170"},
+                      "38;2;0;170;170",
+                      "38;2;85;85;255",
+                      false,
+                      "38;2;170;170;170"});
+  }
   EXPECT_FALSE(directColourTerminfo.empty()) << "tic could not make the description";
   if (!directColourTerminfo.empty()) {
     depths.push_back({"popwin-direct",
@@ -202,7 +214,8 @@ TEST_F(DemoTerminalTest, WindowColoursAtEveryColourDepth) {
                       "38;2;170;170;170"});
   }
   for (const Depth& depth : depths) {
-    SCOPED_TRACE("TERM=" + depth.term);
+    SCOPED_TRACE("TERM=" + depth.term +
+                 (depth.environment.empty() ? std::string() : " " + depth.environment[0]));
     auto session = Start(Pane(depth.term, depth.environment));
     EnterLine(*session, "hello world");
     const std::vector<PaneRow> cells = ParsePaneCells(session->Capture(true));
@@ -356,7 +369,7 @@ TEST_F(DemoTerminalTest, SmallTerminalShowsTheSizeNeededUntilItGrows) {
   small.height = 20;
   small.command = std::string("'") + POPWIN_DEMO_PATH + "'";
   TmuxSession session(small);
-  ASSERT_TRUE(session.WaitForRow(1, "Terminal too small: 70x20, popwin needs 80x25"))
+  ASSERT_TRUE(session.WaitForRow(1, "Terminal too small: 70x20, popwin needs 80x25; Ctrl-C quits"))
       << session.Capture();
   // Keys typed meanwhile wait for the screen to be seen.
   session.Type("early");
@@ -366,11 +379,70 @@ TEST_F(DemoTerminalTest, SmallTerminalShowsTheSizeNeededUntilItGrows) {
   EXPECT_EQ(session.Row(2), kWindow1Top);
 
   session.Resize(79, 25);
-  ASSERT_TRUE(session.WaitForRow(1, "Terminal too small: 79x25, popwin needs 80x25"));
+  ASSERT_TRUE(session.WaitForRow(1, "Terminal too small: 79x25, popwin needs 80x25; Ctrl-C quits"));
   session.Resize(100, 30);
   ASSERT_TRUE(session.WaitForRow(2, kWindow1Top)) << session.Capture();
   EXPECT_EQ(session.Row(23), "early");
   EXPECT_EQ(session.Row(1), "");
+}
+
+// A crash gives the terminal back before the signal ends the demo: the
+// normal screen, the cursor shown, the cursor keys and the modes as they
+// were, and the status the shell reports for the signal. No core file is
+// left behind by the test.
+TEST_F(DemoTerminalTest, CrashSignalsRestoreTheTerminalAndEndWithTheSignal) {
+  struct Crash {
+    const char* name;
+    int signal;
+    int status;
+  };
+  for (const Crash& crash : {Crash{"SIGSEGV", SIGSEGV, 139}, Crash{"SIGABRT", SIGABRT, 134},
+                             Crash{"SIGQUIT", SIGQUIT, 131}, Crash{"SIGBUS", SIGBUS, 135},
+                             Crash{"SIGFPE", SIGFPE, 136}, Crash{"SIGILL", SIGILL, 132}}) {
+    SCOPED_TRACE(crash.name);
+    auto session = Start(PaneRunning("ulimit -c 0; " + DemoReportingModes()));
+    session->Type("half a line");
+    ASSERT_TRUE(session->WaitForRow(23, "half a line"));
+    EXPECT_EQ(session->Format("#{alternate_on} #{cursor_flag}"), "1 1");
+    const pid_t demo = DemoPid(*session);
+    ASSERT_GT(demo, 0);
+    ASSERT_EQ(kill(demo, crash.signal), 0);
+    EXPECT_TRUE(session->WaitForText("modes kept, status " + std::to_string(crash.status)))
+        << session->Capture();
+    EXPECT_EQ(session->Format("#{alternate_on} #{cursor_flag} #{keypad_cursor_flag}"), "0 1 0");
+  }
+}
+
+// Ctrl-\ is the terminal's own way to send SIGQUIT: the demo leaves the
+// terminal as it found it and ends by the signal.
+TEST_F(DemoTerminalTest, QuitKeyRestoresTheTerminal) {
+  auto session = Start(PaneRunning("ulimit -c 0; " + DemoReportingModes()));
+  session->Press("C-\\");
+  EXPECT_TRUE(session->WaitForText("modes kept, status 131")) << session->Capture();
+  EXPECT_EQ(session->Format("#{alternate_on} #{cursor_flag} #{keypad_cursor_flag}"), "0 1 0");
+}
+
+// At a terminal whose TERM cannot be used the demo says, in one line, that
+// it runs headless and why, then reads the lines typed.
+TEST_F(DemoTerminalTest, HeadlessAtATerminalSaysWhy) {
+  struct Case {
+    const char* setting;
+    std::string said;
+  };
+  const std::string ending = "; running headless (Ctrl-D ends the input)";
+  for (const Case& c : {Case{"env -u TERM", "popwin: TERM is not set" + ending},
+                        Case{"TERM=dumb", "popwin: TERM is dumb" + ending},
+                        Case{"TERM=nosuchterm", "popwin: unknown TERM=nosuchterm" + ending}}) {
+    SCOPED_TRACE(c.setting);
+    TmuxSession session(PaneRunning(std::string(c.setting) + " '" + POPWIN_DEMO_PATH +
+                                    "'; echo \"status $?\"; read line"));
+    ASSERT_TRUE(session.WaitForRow(1, c.said)) << session.Capture();
+    EXPECT_EQ(session.Row(2), "");
+    session.Type("END");
+    session.Press("Enter");
+    ASSERT_TRUE(session.WaitForText("status 0")) << session.Capture();
+    EXPECT_NE(session.Capture(false, true).find(kWindow1Top), std::string::npos);
+  }
 }
 
 }  // namespace

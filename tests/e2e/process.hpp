@@ -19,6 +19,32 @@ struct Finished {
 [[nodiscard]] Finished RunToEnd(const std::vector<std::string>& argv, const std::string& input = "",
                                 const std::vector<std::string>& environment = {});
 
+// A program started with a pipe for its standard input that stays open until
+// CloseInput or Finish, so a test can type a line, see it taken, and then
+// signal the program while it waits for more. Output goes to files.
+class RunningProgram {
+ public:
+  explicit RunningProgram(const std::vector<std::string>& argv,
+                          const std::vector<std::string>& environment = {});
+  ~RunningProgram();
+  RunningProgram(const RunningProgram&) = delete;
+  RunningProgram& operator=(const RunningProgram&) = delete;
+
+  void Write(const std::string& bytes);
+  // Whether the program has read everything written and now waits in a
+  // system call for more (polled from /proc; a deadline bounds a failure).
+  [[nodiscard]] bool WaitsForInputAfterReadingAll();
+  [[nodiscard]] int Pid() const { return pid_; }
+  // Closes the input, waits for the end and collects the output.
+  [[nodiscard]] Finished Finish();
+
+ private:
+  int pid_ = -1;
+  int input_ = -1;
+  std::string outPath_;
+  std::string errPath_;
+};
+
 // Whether a program of this name is found in PATH.
 [[nodiscard]] bool OnPath(const std::string& name);
 

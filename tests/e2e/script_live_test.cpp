@@ -113,7 +113,7 @@ TEST_F(ScriptLiveTest, LongPacedRunFollowsAResizeAndEndsOnCtrlC) {
   ASSERT_TRUE(session.WaitFor(growing)) << session.Capture();
 
   session.Resize(70, 20);
-  ASSERT_TRUE(session.WaitForRow(1, "Terminal too small: 70x20, popwin needs 80x25"))
+  ASSERT_TRUE(session.WaitForRow(1, "Terminal too small: 70x20, popwin needs 80x25; Ctrl-C quits"))
       << session.Capture();
   session.Resize(80, 25);
   ASSERT_TRUE(session.WaitFor(growing)) << session.Capture();
@@ -122,6 +122,39 @@ TEST_F(ScriptLiveTest, LongPacedRunFollowsAResizeAndEndsOnCtrlC) {
   ASSERT_TRUE(session.WaitForText("live status 130")) << session.Capture();
   EXPECT_EQ(session.Format("#{alternate_on} #{cursor_flag}"), "0 1");
   EXPECT_EQ(session.Capture(false, true).find(kEndMark), std::string::npos);
+}
+
+// At the end the user is told that a key ends the run: below the emulated
+// screen when the terminal has a row to spare, so that no cell of the screen
+// changes, and over the right end of its last row only when it has none.
+TEST_F(ScriptLiveTest, TheEndIsToldOutsideTheScreenWhereThereIsRoom) {
+  const std::string notice = "The script has ended: press a key to leave.";
+  const ScriptFile script(GrowingScript(1));
+  struct Size {
+    int height;
+    int noticeRow;
+  };
+  for (const Size& size : {Size{26, 26}, Size{25, 25}}) {
+    SCOPED_TRACE(::testing::Message() << "80x" << size.height);
+    PaneSetup setup = LiveRun(script);
+    setup.height = size.height;
+    TmuxSession session(setup);
+    ASSERT_TRUE(session.WaitFor([&](const std::string& capture) {
+      return capture.find(notice) != std::string::npos;
+    })) << session.Capture();
+    const std::string row = session.Row(size.noticeRow);
+    if (size.height > 25) {
+      EXPECT_EQ(row, notice);
+      EXPECT_EQ(session.Row(25), kEndMark);
+    } else {
+      EXPECT_TRUE(row.starts_with(kEndMark)) << row;
+      EXPECT_TRUE(row.ends_with(notice)) << row;
+    }
+    EXPECT_EQ(Classify(session.Capture()), Grown::Full);
+    session.Type("x");
+    ASSERT_TRUE(session.WaitForText("live status 0")) << session.Capture();
+    EXPECT_EQ(session.Capture(false, true).find(notice), std::string::npos);
+  }
 }
 
 }  // namespace

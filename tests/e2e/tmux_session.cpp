@@ -52,7 +52,11 @@ TmuxSession::TmuxSession(const PaneSetup& setup) {
                                         "new-session", "-d",
                                         "-x",          std::to_string(setup.width),
                                         "-y",          std::to_string(setup.height)};
-  for (const std::string& entry : setup.environment) {
+  // The colour depth a pane's program chooses must not hang on whether the
+  // terminal the tests were started from asks for 24-bit colour.
+  std::vector<std::string> environment = {"COLORTERM="};
+  environment.insert(environment.end(), setup.environment.begin(), setup.environment.end());
+  for (const std::string& entry : environment) {
     arguments.push_back("-e");
     arguments.push_back(entry);
   }

@@ -47,6 +47,28 @@ TEST(HeadlessTest, OnlyTwoTerminalsAndANamedTerminalGoLive) {
   }
 }
 
+// One line, at a terminal only, when the TERM given cannot be used.
+TEST(HeadlessTest, AtATerminalTheNoticeSaysWhyItIsHeadless) {
+  struct Case {
+    bool input;
+    const char* term;
+    bool unknown;
+    std::string notice;
+  };
+  const std::string ending = "; running headless (Ctrl-D ends the input)";
+  for (const Case& c : {Case{true, nullptr, false, "popwin: TERM is not set" + ending},
+                        Case{true, "", false, "popwin: TERM is not set" + ending},
+                        Case{true, "dumb", false, "popwin: TERM is dumb" + ending},
+                        Case{true, "vt999", true, "popwin: unknown TERM=vt999" + ending},
+                        // Output sent elsewhere by the user: no word is due.
+                        Case{true, "xterm", false, ""},
+                        // No person at a terminal: a pipe or a file.
+                        Case{false, nullptr, false, ""}, Case{false, "vt999", true, ""}}) {
+    SCOPED_TRACE(::testing::Message() << c.input << " TERM=" << (c.term ? c.term : "(unset)"));
+    EXPECT_EQ(HeadlessNotice(c.input, c.term, c.unknown), c.notice);
+  }
+}
+
 std::vector<Key> AllKeys(const std::string& bytes) {
   testing::TempFile input(bytes);
   LineKeys keys(input.Fd());
