@@ -14,7 +14,7 @@ set -euo pipefail
 # One entry a set: its packages, and "@name" for every package of another
 # set. A feature that needs more adds a set here and calls it from its target.
 declare -A sets=(
-  [run]="g++ cmake ninja-build make libncurses-dev pkg-config"
+  [run]="g++ cmake ninja-build make libncurses-dev ncurses-term pkg-config"
   [test]="@run libgtest-dev libbenchmark-dev tmux @web"
   [bench]="@run libbenchmark-dev time"
   [web]="emscripten chromium nodejs"
