@@ -11,6 +11,8 @@
 
 #include "popwin/emu/keys.hpp"
 #include "popwin/emu/machine.hpp"
+#include "popwin/emu/retrace_clock.hpp"
+#include "tools/script/key_names.hpp"
 
 namespace popwin::script {
 
@@ -22,14 +24,21 @@ struct ScriptState {
   // The keys ConsoleRead is typing, for the machine's key source.
   std::vector<emu::Key> keys;
   std::size_t nextKey = 0;
+  // The keys `keys` queued, which ReadKey and the pop-ups read in turn.
+  std::vector<ScriptKey> queuedKeys;
+  std::size_t nextQueuedKey = 0;
+  // The clock of a live run, by which the queued keys are typed at a
+  // person's pace; null otherwise.
+  emu::RetraceClock* liveClock = nullptr;
 };
 
 // One argument, already checked against its parameter and decoded.
 struct Argument {
-  std::int16_t number = 0;     // 'i'
-  std::string text;            // 't'
-  std::vector<emu::Key> keys;  // 'k'
-  bool on = false;             // 'o'
+  std::int16_t number = 0;           // 'i'
+  std::string text;                  // 't'
+  std::vector<emu::Key> keys;        // 'k'
+  std::vector<ScriptKey> namedKeys;  // 'q'
+  bool on = false;                   // 'o'
 };
 
 using Arguments = std::vector<Argument>;
@@ -41,7 +50,7 @@ using CommandRunner = void (*)(const Arguments& args, ScriptState& session);
 struct Command {
   std::string_view name;
   // One letter a parameter: 'i' integer, 't' text, 'k' keys (a string with
-  // the key escapes), 'o' the name on or off.
+  // the key escapes), 'q' keys with names in braces, 'o' the name on or off.
   std::string_view parameters;
   CommandRunner run;
 };
@@ -52,6 +61,14 @@ struct Command {
 // The commands that look at the screen, the table and the console, and the
 // trace and mode switches (inspection.cpp).
 [[nodiscard]] std::span<const Command> InspectionCommands();
+
+// The keyboard and the pop-ups: keys, ReadKey, PickList, MessageBox and
+// InputBox (popup_commands.cpp).
+[[nodiscard]] std::span<const Command> PopupCommands();
+
+// A line as a script string would show it, with only the bytes outside 32 to
+// 126 escaped as \xHH, so that a typed line reads back as typed.
+[[nodiscard]] std::string QuotedLine(const std::string& line);
 
 // The operations beyond the stack: RaiseWindow, LowerWindow, MoveWindow,
 // HideWindow and ShowWindow (stack_commands.cpp).

@@ -100,8 +100,8 @@ emu::Key NextScriptedKey(void* context) {
   return session.keys[session.nextKey++];
 }
 
-// The line as a script string would show it, but only bytes outside the
-// printable range are escaped, so a typed line reads back as typed.
+}  // namespace
+
 std::string QuotedLine(const std::string& line) {
   constexpr char kHex[] = "0123456789abcdef";
   std::string quoted = "\"";
@@ -117,6 +117,8 @@ std::string QuotedLine(const std::string& line) {
   }
   return quoted + '"';
 }
+
+namespace {
 
 void RunConsoleRead(const Arguments& a, ScriptState& session) {
   session.keys = a[0].keys;

@@ -18,7 +18,7 @@ constexpr std::string_view kModeCommand = "mode";
 
 const Command* FindCommand(std::string_view name) {
   for (const std::span<const Command> commands :
-       {LibraryCommands(), InspectionCommands(), StackCommands()}) {
+       {LibraryCommands(), InspectionCommands(), PopupCommands(), StackCommands()}) {
     for (const Command& command : commands) {
       if (command.name == name) return &command;
     }
@@ -52,12 +52,14 @@ Arguments BindArguments(const Command& command, std::span<const Token> tokens) {
     if (parameter == 'i') {
       if (token.kind != TokenKind::Integer) throw wrongKind("an integer");
       args[k].number = token.number;
-    } else if (parameter == 't' || parameter == 'k') {
+    } else if (parameter == 't' || parameter == 'k' || parameter == 'q') {
       if (token.kind != TokenKind::String) throw wrongKind("a string");
       if (parameter == 't') {
         args[k].text = DecodeText(token);
-      } else {
+      } else if (parameter == 'k') {
         args[k].keys = DecodeKeys(token);
+      } else {
+        args[k].namedKeys = DecodeKeyNames(token);
       }
     } else {
       const bool on = token.kind == TokenKind::Name && token.spelling == "on";
@@ -115,6 +117,7 @@ ScriptRun RunScript(std::string_view script, Session& library, const ScriptDispl
 
   ScriptState session;
   session.machine = &machine;
+  session.liveClock = display.clock;
   WatchBios(session);
   if (display.clock != nullptr) emu::SetDisplayPace(machine, *display.clock, display.pace);
 
