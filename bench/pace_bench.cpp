@@ -1,10 +1,12 @@
 // The paced display against its timing model: a full screen written at one
-// cell a displayed line in real time; and the unpaced retrace wait against
+// cell a displayed line, exactly in emulated time and in real time as the
+// live display follows the wall clock; and the unpaced retrace wait against
 // the same cell writes without it.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <cstdint>
+#include <ctime>
 #include <span>
 #include <string>
 
@@ -13,6 +15,7 @@
 #include "popwin/emu/retrace_clock.hpp"
 #include "popwin/screen/text.hpp"
 #include "screen/video.hpp"
+#include "term/pacer.hpp"
 
 namespace popwin::bench {
 
@@ -26,27 +29,56 @@ double PredictedSeconds(const emu::CrtTiming& timing) {
   return kCells / emu::PacedCellsPerSecond(timing);
 }
 
-// PutText of a whole screen under the real clock, in the mode given; the
-// counters give the model's time for it and measured / predicted.
+// The model's time for a run of kCells from the retrace of displayed line
+// `line`, exactly: a displayed line a cell, and each vertical retrace the run
+// passes through. For the colour adapter 2000 cells are ten whole frames
+// from any line; the monochrome adapter's 350-line frames make it depend on
+// where the run begins.
+double ExactSeconds(const emu::CrtTiming& timing, std::int64_t line) {
+  const std::int64_t framesPassed =
+      (line + kCells) / timing.displayedLines - line / timing.displayedLines;
+  const std::int64_t lines = kCells + framesPassed * (timing.linesPerFrame - timing.displayedLines);
+  return static_cast<double>(lines) / emu::LineRate(timing);
+}
+
+// PutText of a whole screen in the mode given, paced in emulated time with
+// the wall clock following it as the live display does: each frame sleeps
+// until the wall clock reaches it, and the end of the run too, as the next
+// key wait would. Each run starts at the start of a retrace, so it takes
+// exactly 2000 displayed lines; the counters give the model's time, the
+// emulated time measured and the processor time spent.
 void BM_PacedPutText(benchmark::State& state) {
   FreshMachine fresh;
   fresh.machine().SetMode(static_cast<std::uint8_t>(state.range(0)));
   emu::RetraceClock clock(emu::Pace::Adapter);
+  term::FramePacer pacer(clock, term::MonotonicClock());
+  clock.SetFrameObserver([](void* context) { static_cast<term::FramePacer*>(context)->KeepPace(); },
+                         &pacer);
   emu::InstallRetraceClock(fresh.machine(), &clock);
   const std::string text(kCells, 'x');
-  const double predicted = PredictedSeconds(*clock.TimingFor(fresh.machine().StatusPort()));
-  std::chrono::steady_clock::duration spent{};
+  const std::uint16_t port = fresh.machine().StatusPort();
+  const emu::CrtTiming timing = *clock.TimingFor(port);
+  PutText(1, 1, "x", kAttr);
+  pacer.KeepPace();
+  std::chrono::nanoseconds emulated{};
+  double predicted = 0;
+  const std::clock_t cpuStart = std::clock();
   for (auto _ : state) {
-    const auto start = std::chrono::steady_clock::now();
+    const std::chrono::nanoseconds start = clock.Now();
+    predicted += ExactSeconds(timing, clock.Scan(port).line);
     PutText(1, 1, text, kAttr);
-    spent += std::chrono::steady_clock::now() - start;
+    pacer.KeepPace();
+    emulated += clock.Now() - start;
     benchmark::ClobberMemory();
   }
+  const double cpu = static_cast<double>(std::clock() - cpuStart) / CLOCKS_PER_SEC;
   emu::InstallRetraceClock(fresh.machine(), nullptr);
-  const double measured =
-      std::chrono::duration<double>(spent).count() / static_cast<double>(state.iterations());
-  state.counters["predicted_ns"] = predicted * 1e9;
-  state.counters["ratio"] = measured / predicted;
+  const auto runs = static_cast<double>(state.iterations());
+  state.counters["predicted_ns"] = predicted * 1e9 / runs;
+  state.counters["average_ns"] = PredictedSeconds(timing) * 1e9;
+  state.counters["emulated_ns"] = static_cast<double>(emulated.count()) / runs;
+  state.counters["cpu_ns"] = cpu * 1e9 / runs;
+  state.counters["catch_ups"] = static_cast<double>(pacer.CatchUps());
   state.SetItemsProcessed(state.iterations() * kCells);
 }
 
@@ -102,17 +134,24 @@ BENCHMARK(BM_UnpacedPutText)->Arg(0)->Arg(1);
 BENCHMARK(BM_CellWritesWithWaits);
 BENCHMARK(BM_CellWritesNoWait);
 
-// Paced: within 5% of the model either way. Unpaced, as the display setting
-// leaves it: PutText costs what the same cell writes without any wait cost.
+// Paced: the emulated time is the model's exactly (to the nanosecond the
+// clock rounds to), the wall time within 1% of it either way. The exact
+// model is predicted_ns; average_ns is the adapter's average rate's. Unpaced, as
+// the display setting leaves it: PutText costs what the same cell writes
+// without any wait cost.
 void AddPaceGoals() {
   for (const char* mode : {"3", "7"}) {
     const std::string name = std::string("BM_PacedPutText/") + mode +
                              "/iterations:" + std::to_string(kPacedIterations) + "/real_time";
     const std::string label = std::string("paced 2000 cells, mode ") + mode;
-    AddGoal(
-        Goal{label + " vs model", Measure{name, ""}, Measure{name, "predicted_ns"}, 0, 1.05, "ns"});
-    AddGoal(
-        Goal{"model vs " + label, Measure{name, "predicted_ns"}, Measure{name, ""}, 0, 1.05, "ns"});
+    AddGoal(Goal{label + ", emulated vs model", Measure{name, "emulated_ns"},
+                 Measure{name, "predicted_ns"}, 0, 1.0000001, "ns"});
+    AddGoal(Goal{"model vs " + label + ", emulated", Measure{name, "predicted_ns"},
+                 Measure{name, "emulated_ns"}, 0, 1.0000001, "ns"});
+    AddGoal(Goal{label + ", wall vs model", Measure{name, ""}, Measure{name, "predicted_ns"}, 0,
+                 1.01, "ns"});
+    AddGoal(Goal{"model vs " + label + ", wall", Measure{name, "predicted_ns"}, Measure{name, ""},
+                 0, 1.01, "ns"});
   }
   AddGoal(Goal{"unpaced PutText 2000 vs no wait", Measure{"BM_UnpacedPutText/0", ""},
                Measure{"BM_CellWritesNoWait", ""}, 0, 1.25, "ns"});
