@@ -110,11 +110,13 @@ void FillRandomScreen(emu::Machine& machine, std::uint32_t seed) {
   }
 }
 
-SessionContents ContentsOf(const Session& session) {
-  const WindowTable& table = session.windows.table;
-  SessionContents contents{TakeScreen(session.display.machine),
-                           session.display.machine.Mode(),
-                           session.display.consoleCursorCell,
+namespace {
+
+SessionContents ContentsOf(const Display& display, const WindowTable& table,
+                           const FrameChars& frame) {
+  SessionContents contents{TakeScreen(display.machine),
+                           display.machine.Mode(),
+                           display.consoleCursorCell,
                            {table.maxWindows, table.saveBufferSize, table.windowCount},
                            {}};
   for (int level = 0; level <= kMaxWindows; ++level) {
@@ -125,10 +127,7 @@ SessionContents ContentsOf(const Session& session) {
       contents.table.push_back((*field)[level]);
     }
   }
-  for (int element = 0; element <= kSaveBufferSize; ++element) {
-    contents.table.push_back(table.screenSave[element]);
-  }
-  const FrameChars& frame = session.windows.frame;
+  for (const ScreenCell cell : table.screenSave.All()) contents.table.push_back(cell);
   for (const Text text : {frame.frameTopLeft, frame.frameTopEdge, frame.frameTopRight,
                           frame.frameLeftEdge, frame.frameRightEdge, frame.frameBottomLeft,
                           frame.frameBottomEdge, frame.frameBottomRight}) {
@@ -136,6 +135,14 @@ SessionContents ContentsOf(const Session& session) {
   }
   return contents;
 }
+
+}  // namespace
+
+SessionContents ContentsOf(const Session& session) {
+  return ContentsOf(session.display, session.windows.table, session.windows.frame);
+}
+
+SessionContents CurrentContents() { return ContentsOf(CurrentDisplay(), Table(), Frame()); }
 
 BiosLog::BiosLog(emu::Machine& machine) : machine_(machine) {
   machine_.SetBiosObserver(&BiosLog::Observe, this);

@@ -103,6 +103,7 @@ struct SessionContents {
   bool operator==(const SessionContents&) const = default;
 };
 [[nodiscard]] SessionContents ContentsOf(const Session& session);
+[[nodiscard]] SessionContents CurrentContents();
 
 // Installs itself as the machine's BIOS observer for its lifetime.
 class BiosLog {
