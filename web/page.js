@@ -30,6 +30,9 @@ const CURSOR_BLINK_FRAMES = 8;
 // A program is granted at most this many frames at once, so a page that was
 // hidden for a while does not race to catch up.
 const MOST_FRAMES_AT_ONCE = 4;
+// `?speed=N` in the address runs the programs N times faster than the
+// adapter (1 to 64): the same frames, more of them to each animation frame.
+const SPEED = Math.min(Math.max(Number(new URLSearchParams(location.search).get('speed')) || 1, 1), 64);
 const SCREEN_PIXELS = { width: 800, height: 500 };
 
 let resolveReady;
@@ -235,7 +238,8 @@ function tick(now) {
   requestAnimationFrame(tick);
   const elapsed = Math.max(0, now - lastTick);
   lastTick = now;
-  framesOwed = Math.min(framesOwed + (elapsed / 1000) * drawn.frameRate, MOST_FRAMES_AT_ONCE);
+  framesOwed = Math.min(framesOwed + (elapsed / 1000) * drawn.frameRate * SPEED,
+    MOST_FRAMES_AT_ONCE * SPEED);
   const frames = Math.floor(framesOwed);
   if (frames < 1) {
     const { glyphsOn, cursorOn } = blinkPhases(now);
