@@ -19,6 +19,7 @@
 #include "popwin/common/error.hpp"
 #include "popwin/screen/console.hpp"
 #include "popwin/screen/dump.hpp"
+#include "popwin/screen/keyboard.hpp"
 #include "popwin/screen/rect.hpp"
 #include "popwin/screen/text.hpp"
 #include "popwin/window.hpp"
@@ -461,6 +462,122 @@ void DoWindowNewLine(Bytes& in) {
   if (Table().winCursorCol[win] != 1) Broke("a line advance left the cursor off column 1");
 }
 
+// --- the keyboard and the pop-ups ---
+
+constexpr std::array<std::uint16_t, 16> kPopupKeys = {
+    KeyEnter, KeyEscape, KeyBackspace, KeyTab,    KeyShiftTab, KeyUp,     KeyDown,   KeyLeft,
+    KeyRight, KeyHome,   KeyEnd,       KeyPageUp, KeyPageDown, KeyInsert, KeyDelete, KeyF1};
+
+// Up to 63 keys, one byte each: below 0x80 one of the keys the pop-ups move
+// and edit by, else the key that types the byte. Then the end of the keys.
+void TypePopupKeys(Bytes& in) {
+  typedKeys.clear();
+  nextTypedKey = 0;
+  for (std::size_t count = in.Byte() & 0x3Fu; count > 0 && !in.Empty(); --count) {
+    const std::uint8_t b = in.Byte();
+    typedKeys.push_back(
+        emu::Key::Pressed(b < 0x80 ? kPopupKeys[b % kPopupKeys.size()] : emu::PcKeyWord(b)));
+  }
+  CurrentMachine().SetKeySource(emu::KeySource{NextTypedKey, nullptr});
+}
+
+bool SameFrame(const FrameChars& a, const FrameChars& b) {
+  return a.frameTopLeft == b.frameTopLeft && a.frameTopEdge == b.frameTopEdge &&
+         a.frameTopRight == b.frameTopRight && a.frameLeftEdge == b.frameLeftEdge &&
+         a.frameRightEdge == b.frameRightEdge && a.frameBottomLeft == b.frameBottomLeft &&
+         a.frameBottomEdge == b.frameBottomEdge && a.frameBottomRight == b.frameBottomRight;
+}
+
+// Runs a pop-up and holds it to its promise: whatever the keys, the screen,
+// the window count, the frame characters and the console cursor as it found
+// them; and a bad argument refused before anything changed.
+template <class Popup>
+void ExpectGivenBack(Popup&& popup) {
+  const emu::Machine& machine = CurrentMachine();
+  const std::vector<std::uint8_t> before(machine.Screen().begin(), machine.Screen().end());
+  const std::int16_t countBefore = Table().windowCount;
+  const int cursorBefore = CurrentDisplay().consoleCursorCell;
+  const FrameChars frameBefore = Frame();
+  const auto check = [&](const char* when) {
+    const auto after = machine.Screen();
+    if (!std::equal(before.begin(), before.end(), after.begin(), after.end())) Broke(when);
+    if (Table().windowCount != countBefore) Broke("a pop-up changed windowCount");
+    if (CurrentDisplay().consoleCursorCell != cursorBefore) Broke("a pop-up moved the cursor");
+    if (!SameFrame(Frame(), frameBefore)) Broke("a pop-up changed the frame characters");
+  };
+  try {
+    popup();
+  } catch (const RunErrorThrown& error) {
+    if (error.code == ErrorCode::IllegalFunctionCall) check("a refused pop-up changed the screen");
+    throw;
+  }
+  check("a pop-up did not give back the screen");
+}
+
+void DoPickList(Bytes& in) {
+  const std::int16_t row = TakeInt(in), col = TakeInt(in), height = TakeInt(in);
+  const std::int16_t width = TakeInt(in), attr = TakeInt(in), barAttr = TakeInt(in);
+  const std::int16_t style = TakeSelector(in);
+  std::int16_t choice = TakeSelector(in);
+  std::string titleStorage, itemStorage;
+  const Text title = TakeText(in, titleStorage);
+  const Text items = TakeText(in, itemStorage);
+  TypePopupKeys(in);
+  ExpectGivenBack(
+      [&] { PickList(row, col, height, width, attr, barAttr, style, title, items, choice); });
+  const long count = items.empty() ? 0 : std::count(items.begin(), items.end(), '|') + 1;
+  if (choice < 0 || choice > count) {
+    Broke("PickList chose an item the list does not have");
+  }
+}
+
+void DoMessageBox(Bytes& in) {
+  std::string titleStorage, textStorage, buttonStorage;
+  const Text title = TakeText(in, titleStorage);
+  const Text text = TakeText(in, textStorage);
+  constexpr std::array<Text, 4> kButtons = {"OK", "OK|Cancel", "Yes|No|Cancel", "a|A|b"};
+  const std::uint8_t shape = in.Byte();
+  const Text buttons = shape < 0xC0 ? kButtons[shape % 4] : TakeText(in, buttonStorage);
+  std::int16_t choice = TakeSelector(in);
+  TypePopupKeys(in);
+  ExpectGivenBack([&] { MessageBox(title, text, buttons, choice); });
+  if (choice < 0 || choice > 3) Broke("MessageBox chose a button it does not have");
+}
+
+void DoInputBox(Bytes& in) {
+  std::string titleStorage, promptStorage, startStorage;
+  const Text title = TakeText(in, titleStorage);
+  const Text prompt = TakeText(in, promptStorage);
+  const std::int16_t maxLength = TakeInt(in);
+  std::string text(TakeText(in, startStorage));
+  const std::string start = text;
+  std::int16_t accepted = -1;
+  TypePopupKeys(in);
+  ExpectGivenBack([&] { InputBox(title, prompt, maxLength, text, accepted); });
+  if (accepted != 0 && accepted != 1) Broke("InputBox neither accepted nor cancelled");
+  if (accepted == 0 && text != start) Broke("a cancelled InputBox changed the text");
+  if (text.size() > kMaxLineLength && text != start) Broke("InputBox gave a text too long");
+}
+
+// The words come back in the order typed, a waiting key is the next one
+// read, and once the keys have run out both say so.
+void DoReadKey(Bytes& in) {
+  TypePopupKeys(in);
+  const std::vector<emu::Key> typed = typedKeys;
+  for (const emu::Key& expected : typed) {
+    std::int16_t waiting = 0;
+    if (in.Byte() < 0x40) KeyWaiting(waiting);
+    std::uint16_t key = 0;
+    ReadKey(key);
+    if (key != expected.word) Broke("ReadKey gave another key than was typed");
+  }
+  std::int16_t waiting = -1;
+  KeyWaiting(waiting);
+  std::uint16_t key = 1;
+  ReadKey(key);
+  if (waiting != 0 || key != NoKey) Broke("keys read after the last one was typed");
+}
+
 struct Operation {
   const char* name;
   void (*run)(Bytes& in);
@@ -499,6 +616,10 @@ constexpr auto kOperations = std::to_array<Operation>({
     {"WindowPutText", DoWindowPutText, false},
     {"WindowPrint", DoWindowPrint, false},
     {"WindowNewLine", DoWindowNewLine, false},
+    {"PickList", DoPickList, false},
+    {"MessageBox", DoMessageBox, false},
+    {"InputBox", DoInputBox, false},
+    {"ReadKey", DoReadKey, false},
 });
 
 constexpr std::array<const char*, kOperations.size()> kNames = [] {

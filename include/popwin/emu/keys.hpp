@@ -5,6 +5,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 
 namespace popwin::emu {
@@ -42,14 +43,14 @@ inline constexpr std::array<std::uint8_t, 128> kScanOfCode = [] {
   constexpr std::array<std::uint8_t, 26> kLetters = {
       0x1E, 0x30, 0x2E, 0x20, 0x12, 0x21, 0x22, 0x23, 0x17, 0x24, 0x25, 0x26, 0x32,
       0x31, 0x18, 0x19, 0x10, 0x13, 0x1F, 0x14, 0x16, 0x2F, 0x11, 0x2D, 0x15, 0x2C};
-  for (int k = 0; k < 26; ++k) {
+  for (std::size_t k = 0; k < kLetters.size(); ++k) {
     scan['a' + k] = kLetters[k];
     scan['A' + k] = kLetters[k];
     scan[1 + k] = kLetters[k];  // Ctrl-A to Ctrl-Z
   }
   constexpr char kDigitRow[] = "1234567890-=";
   constexpr char kShiftedDigitRow[] = "!@#$%^&*()_+";
-  for (int k = 0; k < 12; ++k) {
+  for (std::size_t k = 0; k < 12; ++k) {
     scan[static_cast<unsigned char>(kDigitRow[k])] = static_cast<std::uint8_t>(0x02 + k);
     scan[static_cast<unsigned char>(kShiftedDigitRow[k])] = static_cast<std::uint8_t>(0x02 + k);
   }
