@@ -94,20 +94,20 @@ std::int16_t ButtonBeginningWith(const Buttons& buttons, std::uint8_t c) {
 
 void MessageBox(const Text& title, const Text& text, const Text& buttons, std::int16_t& choice) {
   popup::RequireEightyColumns();
-  Buttons row = ReadButtons(buttons);
+  Buttons bar = ReadButtons(buttons);
   // The text decides the width when it is the widest, laid out at the widest
   // line the box allows; at the width chosen it is laid out again, and that
   // layout is the one WindowPrint makes.
   const popup::TextLayout widest = popup::LayOutText(text, kMaxLineWidth, kMaxTextRows);
   const auto titleWidth =
       static_cast<std::int16_t>(std::min<std::size_t>(title.size(), kMaxLineWidth));
-  const std::int16_t lineWidth = std::max({widest.widest, row.width, titleWidth});
+  const std::int16_t lineWidth = std::max({widest.widest, bar.width, titleWidth});
   const popup::TextLayout layout = popup::LayOutText(text, lineWidth, kMaxTextRows);
   const std::int16_t width = Add16(lineWidth, kSideCells);
   const std::int16_t height = Add16(layout.rows, kRowsBesideText);
   const std::int16_t top = Add16(Div16(Sub16(popup::kScreenRows, height), 2), 1);
   const std::int16_t left = Add16(Div16(Sub16(popup::kScreenColumns, width), 2), 1);
-  std::int16_t focus = choice >= 1 && choice <= row.count ? choice : 1;
+  std::int16_t focus = choice >= 1 && choice <= bar.count ? choice : 1;
 
   const popup::Keeper keeper;
   OpenWindow(top, left, height, width, PopupAttr, FrameDouble, ShadowLowerRight, DrawAtOnce);
@@ -123,8 +123,8 @@ void MessageBox(const Text& title, const Text& text, const Text& buttons, std::i
   std::int16_t inner = Table().windowCount;
   WindowPrint(inner, 0, text.substr(0, layout.shown), 1);
   const std::int16_t buttonRow = Sub16(innerHeight, 1);
-  DrawButtons(row, buttonRow, lineWidth);
-  PaintButton(row, focus, buttonRow, PopupFocusAttr);
+  DrawButtons(bar, buttonRow, lineWidth);
+  PaintButton(bar, focus, buttonRow, PopupFocusAttr);
 
   std::int16_t chosen = 0;
   for (;;) {
@@ -137,19 +137,19 @@ void MessageBox(const Text& title, const Text& text, const Text& buttons, std::i
     }
     std::int16_t next = focus;
     if (key == KeyLeft || key == KeyShiftTab) {
-      next = focus == 1 ? row.count : Sub16(focus, 1);
+      next = focus == 1 ? bar.count : Sub16(focus, 1);
     } else if (key == KeyRight || key == KeyTab) {
-      next = focus == row.count ? 1 : Add16(focus, 1);
+      next = focus == bar.count ? 1 : Add16(focus, 1);
     } else if (const std::uint8_t c = KeyChar(key); c >= 32 && c != 127) {
-      if (const std::int16_t named = ButtonBeginningWith(row, c); named != 0) {
+      if (const std::int16_t named = ButtonBeginningWith(bar, c); named != 0) {
         chosen = named;
         break;
       }
     }
     if (next != focus) {
-      PaintButton(row, focus, buttonRow, PopupAttr);
+      PaintButton(bar, focus, buttonRow, PopupAttr);
       focus = next;
-      PaintButton(row, focus, buttonRow, PopupFocusAttr);
+      PaintButton(bar, focus, buttonRow, PopupFocusAttr);
     }
   }
   RemoveWindow();
