@@ -66,8 +66,10 @@ install:
 	cmake --install $(BUILD) --prefix $(PREFIX)
 
 # Sanitizer runs: AddressSanitizer (with leak checks) and UBSan, stopping at
-# the first report, once with g++ and once with clang++.
+# the first report, once with g++ and once with clang++. tests/lsan.supp names
+# the leaks of other libraries that are not popwin's to free.
 SANITIZER_ENV := ASAN_OPTIONS=halt_on_error=1:detect_leaks=1 \
+  LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp \
   UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
 
 .PHONY: test-asan test-asan-clang fuzz fuzz-smoke
