@@ -80,7 +80,7 @@ void ArmCrashRestore(const termios* modes) {
   action.sa_handler = RestoreThenDie;
   // Nothing else runs while the terminal is given back.
   sigfillset(&action.sa_mask);
-  action.sa_flags = SA_RESETHAND;
+  action.sa_flags = static_cast<int>(SA_RESETHAND);
   for (std::size_t i = 0; i < kCrashSignals.size(); ++i) {
     sigaction(kCrashSignals[i], &action, &previousCrashActions[i]);
   }

@@ -174,11 +174,11 @@ TEST_F(DemoDialogueTest, LongestLineScrollsInTheInputRowsAndLeavesNothingBehind)
   for (int i = 0; i < 255; ++i) line += static_cast<char>('a' + i % 25);
   // The rows 23 to 25 as the line's Enter is typed.
   struct Typing {
-    decltype(this) test;
+    const emu::Machine* machine;
     std::vector<emu::Key> keys;
     std::size_t next = 0;
     std::string atEnter;
-  } typing{this, Keys(line + "ZZZZZ\nshort\n"), 0, {}};
+  } typing{&machine_, Keys(line + "ZZZZZ\nshort\n"), 0, {}};
   emu::KeySource source;
   source.context = &typing;
   source.next = [](void* context) {
@@ -188,7 +188,7 @@ TEST_F(DemoDialogueTest, LongestLineScrollsInTheInputRowsAndLeavesNothingBehind)
     if (key.kind == emu::Key::Kind::Enter && self.atEnter.empty()) {
       for (int row = 23; row <= 25; ++row) {
         for (int col = 1; col <= 80; ++col) {
-          self.atEnter += static_cast<char>(CellCode(self.test->Cell(row, col)));
+          self.atEnter += static_cast<char>(CellCode(self.machine->CellAt(row - 1, col - 1)));
         }
       }
     }

@@ -135,7 +135,8 @@ TEST_F(MessageBoxTest, TheTextIsWrappedAsWindowOutputIsAndNeverScrolls) {
           << "row " << r;
     }
     // Nothing of the text beyond its last row, and the row of buttons below.
-    EXPECT_EQ(Shown(seen, top + 2 + c.rows, left + 2, width - 4), std::string(width - 4, ' '));
+    EXPECT_EQ(Shown(seen, top + 2 + c.rows, left + 2, width - 4),
+              std::string(static_cast<std::size_t>(width - 4), ' '));
   }
 }
 
