@@ -13,7 +13,7 @@ install(TARGETS ${popwin_installed}
         EXPORT popwinTargets
         ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR})
 install(DIRECTORY "${PROJECT_SOURCE_DIR}/include/popwin" DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
-foreach(program popwin-demo popwin-script)
+foreach(program popwin-demo popwin-desk popwin-script)
   if(TARGET ${program})
     install(TARGETS ${program} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
   endif()

@@ -22,6 +22,7 @@
 #include "term/colour_terminal.hpp"
 #include "term/final_screen.hpp"
 #include "term/key_words.hpp"
+#include "term/mouse.hpp"
 #include "term/palette.hpp"
 #include "term/shown.hpp"
 #include "term/signals.hpp"
@@ -146,6 +147,12 @@ void FollowTerminalSize() {
   if (terminal.tooSmall) ShowSizeMessage();
 }
 
+// A mouse event comes in among the keys and is read there.
+std::optional<emu::Key> KeyOfInput(int kind, wint_t code) {
+  if (kind == KEY_CODE_YES && code == KEY_MOUSE) return KeyOfMouse();
+  return KeyOfCurses(kind, code);
+}
+
 void Stop(int status) {
   terminal.stopped = true;
   terminal.status = status;
@@ -185,7 +192,7 @@ emu::Key NextKey(void* /*context*/) {
       Stop(128 + SIGINT);
       continue;
     }
-    if (const std::optional<emu::Key> key = KeyOfCurses(kind, code)) {
+    if (const std::optional<emu::Key> key = KeyOfInput(kind, code)) {
       if (terminal.pacer != nullptr) terminal.pacer->Resume();
       return *key;
     }
@@ -219,7 +226,7 @@ bool KeyReady(void* /*context*/) {
       Stop(128 + SIGINT);
       return true;
     }
-    terminal.pending = KeyOfCurses(kind, code);
+    terminal.pending = KeyOfInput(kind, code);
     if (terminal.pending) return true;
   }
 }
@@ -228,7 +235,7 @@ bool KeyReady(void* /*context*/) {
 // attributes, as a crash must send it without the curses library: a CAN
 // first ends any sequence the crash cut short.
 std::string CrashRestoreBytes() {
-  std::string bytes = "\x18";
+  std::string bytes = "\x18" + MouseRestoreBytes();
   for (const char* name : {"sgr0", "rmkx", "cnorm", "rmcup"}) {
     const char* value = tigetstr(name);
     if (value != nullptr && value != reinterpret_cast<char*>(-1)) bytes += value;
@@ -266,6 +273,7 @@ bool StartTerminal(Display& display) {
     ReleaseSignals();
     return false;
   }
+  StartMouse();
   SetCrashRestoreBytes(CrashRestoreBytes());
   cbreak();
   noecho();

@@ -1,0 +1,141 @@
+// The desk: a few windows with text on a backdrop, to be raised, moved,
+// hidden, shown and retitled by keys and by a pointer, with a menu of its
+// actions, a question before quitting and a field for a window's title. Its
+// input comes from the keyboard (ReadKey) and from whatever delivers pointer
+// events; it knows no terminal, so every action runs headless as it runs
+// live.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace popwin::desk {
+
+inline constexpr int kDeskWindows = 4;
+// The status line; the windows stay above it.
+inline constexpr std::int16_t kStatusRow = 25;
+inline constexpr std::int16_t kScreenColumns = 80;
+// The longest title the input box takes.
+inline constexpr std::int16_t kMaxTitleLength = 20;
+
+// What the pointer's button did at a cell of the screen (row 1 to 25,
+// column 1 to 80; other cells are off the screen).
+struct Pointer {
+  enum class Action : std::uint8_t { Press, Move, Release };
+  Action action = Action::Press;
+  std::int16_t row = 0;
+  std::int16_t col = 0;
+};
+
+struct Input {
+  enum class Kind : std::uint8_t { Key, Pointer, End };
+  Kind kind = Kind::End;
+  std::uint16_t key = 0;
+  Pointer pointer{};
+
+  [[nodiscard]] static Input OfKey(std::uint16_t word) { return {Kind::Key, word, {}}; }
+  [[nodiscard]] static Input OfPointer(Pointer pointer) { return {Kind::Pointer, 0, pointer}; }
+};
+
+// Where pointer events come from beside the keyboard: the key word the
+// keyboard gives when one is waiting, the event itself, and a way to drop
+// those that came while a pop-up had the keyboard (they were meant for it,
+// and it passed over them). All null for a desk without a pointer.
+struct PointerSource {
+  std::uint16_t waitingKey = 0;
+  std::optional<Pointer> (*take)() = nullptr;
+  void (*forget)() = nullptr;
+};
+
+// The next input: a key from ReadKey, a pointer event when the key says one
+// is waiting, End once the keyboard has no more keys.
+[[nodiscard]] Input NextInput(const PointerSource& pointer);
+
+// The desk's own record of its windows, numbered 1 to kDeskWindows as their
+// first titles say; the window table knows them only by level.
+struct DeskWindow {
+  std::string title;
+  bool hidden = false;
+  // The character of its top frame line, drawn again under a new title.
+  std::string topEdge;
+};
+
+class Desk {
+ public:
+  explicit Desk(PointerSource pointer = {}) : pointer_(pointer) {}
+
+  // Clears the screen to the backdrop, writes the status line and opens the
+  // windows, each with its text; the last one opened is the current one.
+  // Sets up the window table first, so it is called once a session.
+  void Open();
+
+  // Acts on one input; false when the desk is to close (End, or quitting
+  // confirmed). Keys: Tab raises the next window, Shift-Tab lowers the
+  // current one, the arrows move it, H hides it, S shows the window hidden
+  // last, T retitles it, M or F10 opens the menu, Q or Escape asks before
+  // quitting. A press on a window raises it; a press on its top frame line
+  // also picks it up, and moves and the release put it down where the
+  // pointer went. Other keys do nothing.
+  [[nodiscard]] bool Handle(const Input& input);
+
+  // Handles input from NextInput until the desk is to close.
+  void Run();
+
+  // The actions. The current window is the top one, which is always shown
+  // while any window is; with every window hidden there is none, and the
+  // actions on it do nothing.
+  void RaiseNext();
+  void LowerCurrent();
+  // By rows and columns, stopping where the window and its shadow would
+  // leave the screen above the status line.
+  void MoveCurrentBy(std::int16_t rows, std::int16_t cols);
+  void HideCurrent();
+  void ShowLastHidden();
+  // Asks for the current window's title in an input box; an accepted title
+  // replaces the one on its frame.
+  void RetitleCurrent();
+  // Offers the actions in a pick list and does the one chosen; false when
+  // that was quitting, confirmed.
+  [[nodiscard]] bool Menu();
+  // Asks "Quit the desk?" in a message box; true for Yes.
+  [[nodiscard]] bool ConfirmQuit();
+  void PointerDid(const Pointer& pointer);
+
+  // What the desk holds. Windows by number, 1 to kDeskWindows.
+  [[nodiscard]] int Current() const;
+  [[nodiscard]] std::int16_t LevelOf(int number) const;
+  [[nodiscard]] const DeskWindow& Window(int number) const;
+  // The number of the shown window on top at a cell; 0 for the backdrop.
+  [[nodiscard]] int WindowAt(std::int16_t row, std::int16_t col) const;
+  [[nodiscard]] bool Dragging() const { return dragging_; }
+
+ private:
+  [[nodiscard]] int NumberAt(std::int16_t level) const;
+  void Raise(int number);
+  void MoveCurrentTo(std::int16_t row, std::int16_t col);
+  // Brings the highest shown window to the top when a hidden one is there.
+  void Settle();
+  // On the top window's frame line.
+  void DrawTitle(const DeskWindow& window);
+  void DrawStatus();
+  void AfterPopup();
+
+  PointerSource pointer_;
+  std::array<DeskWindow, kDeskWindows> windows_{};
+  // The window number at each level, bottom first.
+  std::array<int, kDeskWindows> order_{};
+  // The hidden windows' numbers, the one hidden last at the end.
+  std::array<int, kDeskWindows> hiddenOrder_{};
+  int hiddenCount_ = 0;
+  bool dragging_ = false;
+  // Where on the top frame line the window was picked up.
+  std::int16_t grabCol_ = 0;
+};
+
+// The desk on the current session, from Open until it is to close; the
+// windows stay on the screen.
+void RunDesk(PointerSource pointer = {});
+
+}  // namespace popwin::desk
