@@ -462,6 +462,125 @@ void DoWindowNewLine(Bytes& in) {
   if (Table().winCursorCol[win] != 1) Broke("a line advance left the cursor off column 1");
 }
 
+// --- beyond the stack ---
+
+// A window's row of the table, to follow it to its new level.
+struct RowOf {
+  std::int16_t row, col, height, width, attr, frame, shadow, cursorRow, cursorCol;
+  bool operator==(const RowOf&) const = default;
+};
+
+RowOf ReadRowOf(std::int16_t level) {
+  const WindowTable& t = Table();
+  return RowOf{t.winRow[level],    t.winCol[level],       t.winHeight[level],
+               t.winWidth[level],  t.winAttr[level],      t.winFrame[level],
+               t.winShadow[level], t.winCursorRow[level], t.winCursorCol[level]};
+}
+
+std::vector<RowOf> OpenRows() {
+  std::vector<RowOf> rows;
+  for (std::int16_t level = 1; level <= Table().windowCount; ++level)
+    rows.push_back(ReadRowOf(level));
+  return rows;
+}
+
+// The hidden flags count what they say, and none lies above the top level.
+void CheckHidden() {
+  const StackState& stack = detail::currentWindows->stack;
+  int hidden = 0;
+  for (int level = 0; level <= kMaxWindows; ++level) {
+    if (stack.winHidden[level] == 0) continue;
+    if (level < 1 || level > Table().windowCount) Broke("a level without a window is hidden");
+    ++hidden;
+  }
+  if (hidden != stack.hiddenCount) Broke("the count of hidden windows is off");
+}
+
+// The rows from `rows`, rearranged as `order` says (the level each now holds
+// comes from), must be the table's.
+void CheckOrder(const std::vector<RowOf>& rows, const std::vector<std::size_t>& order) {
+  const std::vector<RowOf> now = OpenRows();
+  if (now.size() != rows.size()) Broke("the number of open windows changed");
+  for (std::size_t k = 0; k < order.size(); ++k) {
+    if (!(now[k] == rows[order[k]])) Broke("a table row did not move with its window");
+  }
+}
+
+void DoRaiseWindow(Bytes& in) {
+  const std::int16_t level = TakeSelector(in);
+  const std::vector<RowOf> rows = OpenRows();
+  RaiseWindow(level);
+  std::vector<std::size_t> order(rows.size());
+  for (std::size_t k = 0; k < order.size(); ++k) order[k] = k;
+  std::rotate(order.begin() + level - 1, order.begin() + level, order.end());
+  CheckOrder(rows, order);
+  CheckHidden();
+}
+
+void DoLowerWindow(Bytes& in) {
+  const std::int16_t level = TakeSelector(in);
+  const std::vector<RowOf> rows = OpenRows();
+  LowerWindow(level);
+  std::vector<std::size_t> order(rows.size());
+  for (std::size_t k = 0; k < order.size(); ++k) order[k] = k;
+  std::rotate(order.begin(), order.begin() + level - 1, order.begin() + level);
+  CheckOrder(rows, order);
+  CheckHidden();
+}
+
+void DoMoveWindow(Bytes& in) {
+  const std::int16_t level = TakeSelector(in);
+  const std::int16_t row = TakeInt(in), col = TakeInt(in);
+  std::vector<RowOf> rows = OpenRows();
+  MoveWindow(level, row, col);
+  RowOf& moved = rows[static_cast<std::size_t>(level - 1)];
+  moved.row = row;
+  moved.col = col;
+  std::vector<std::size_t> order(rows.size());
+  for (std::size_t k = 0; k < order.size(); ++k) order[k] = k;
+  CheckOrder(rows, order);
+  CheckHidden();
+}
+
+void DoHideWindow(Bytes& in) {
+  const std::int16_t level = TakeSelector(in);
+  HideWindow(level);
+  if (detail::currentWindows->stack.winHidden[level] == 0) Broke("HideWindow left it shown");
+  CheckHidden();
+}
+
+void DoShowWindow(Bytes& in) {
+  const std::int16_t level = TakeSelector(in);
+  ShowWindow(level);
+  if (detail::currentWindows->stack.winHidden[level] != 0) Broke("ShowWindow left it hidden");
+  CheckHidden();
+}
+
+// Hiding a window and showing it again puts back every window from it up,
+// which drops what lay on their shadows alone; a second round must then
+// change nothing at all, in any mode.
+void DoHideThenShowTwice(Bytes& in) {
+  const std::int16_t level = TakeSelector(in);
+  const emu::Machine& machine = CurrentMachine();
+  const bool wasHidden = level >= 1 && level <= Table().windowCount &&
+                         detail::currentWindows->stack.winHidden[level] != 0;
+  const auto round = [&] {
+    HideWindow(level);
+    ShowWindow(level);
+  };
+  round();
+  const std::vector<std::uint8_t> once(machine.Screen().begin(), machine.Screen().end());
+  const std::vector<RowOf> rows = OpenRows();
+  round();
+  const auto twice = machine.Screen();
+  if (!std::equal(once.begin(), once.end(), twice.begin(), twice.end())) {
+    Broke("a second round of hide and show changed the screen");
+  }
+  if (OpenRows() != rows) Broke("a round of hide and show changed the table");
+  if (wasHidden) HideWindow(level);
+  CheckHidden();
+}
+
 // --- the keyboard and the pop-ups ---
 
 constexpr std::array<std::uint16_t, 16> kPopupKeys = {
@@ -616,6 +735,12 @@ constexpr auto kOperations = std::to_array<Operation>({
     {"WindowPutText", DoWindowPutText, false},
     {"WindowPrint", DoWindowPrint, false},
     {"WindowNewLine", DoWindowNewLine, false},
+    {"RaiseWindow", DoRaiseWindow, false},
+    {"LowerWindow", DoLowerWindow, false},
+    {"MoveWindow", DoMoveWindow, false},
+    {"HideWindow", DoHideWindow, false},
+    {"ShowWindow", DoShowWindow, false},
+    {"HideThenShowTwice", DoHideThenShowTwice, false},
     {"PickList", DoPickList, false},
     {"MessageBox", DoMessageBox, false},
     {"InputBox", DoInputBox, false},

@@ -9,6 +9,8 @@ void HideWindow(const std::int16_t& level) {
   RequireOpenLevel(level, Place::Here());
   if (IsHidden(level)) return;
   StackChange change = UnchangedFrom(level);
+  change.kind = StackChange::Kind::Hide;
+  change.target = level;
   change.hidden = level;
   ChangeStack(change, Place::Here());
 }
@@ -17,6 +19,8 @@ void ShowWindow(const std::int16_t& level) {
   RequireOpenLevel(level, Place::Here());
   if (!IsHidden(level)) return;
   StackChange change = UnchangedFrom(level);
+  change.kind = StackChange::Kind::Show;
+  change.target = level;
   change.shown = level;
   ChangeStack(change, Place::Here());
 }

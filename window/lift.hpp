@@ -5,9 +5,9 @@
 // Hidden windows only have their faces carried along.
 #pragma once
 
-#include <array>
 #include <cstdint>
 
+#include "popwin/common/checked_array.hpp"
 #include "popwin/common/place.hpp"
 #include "popwin/window/table.hpp"
 
@@ -17,11 +17,16 @@ namespace popwin {
 void RequireOpenLevel(std::int16_t level, Place at);
 
 struct StackChange {
+  enum class Kind : std::uint8_t { Raise, Lower, Move, Hide, Show };
+  Kind kind = Kind::Raise;
   // The lowest level whose window changes depth, place or visibility.
   std::int16_t lowest = 1;
+  // The window the change is about, by its level before the change: the only
+  // one whose depth, place or visibility changes.
+  std::int16_t target = 0;
   // For each level from `lowest` to windowCount, the level its window holds
   // before the change.
-  std::array<std::int16_t, kMaxWindows + 1> from{};
+  LevelArray from;
   // The window, by its level before the change, whose top-left corner goes
   // to row, col; 0 for none.
   std::int16_t moved = 0;

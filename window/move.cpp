@@ -17,6 +17,8 @@ void MoveWindow(const std::int16_t& level, const std::int16_t& row, const std::i
     return;
   }
   StackChange change = UnchangedFrom(level);
+  change.kind = StackChange::Kind::Move;
+  change.target = level;
   change.moved = level;
   change.row = row;
   change.col = col;

@@ -138,11 +138,18 @@ class World {
   // A window that lies on the screen with its shadow, small enough that no
   // move can make it overlap itself, and that fits the save buffer.
   bool OpenOne() {
-    const std::int16_t shadow = Narrow(Pick(0, 3));
-    const bool shadowed = shadow == 1 || shadow == 2;
+    std::int16_t shadow = Narrow(Pick(0, 3));
     ModelWindow window{};
     window.height = Narrow(Pick(1, Pick(1, 18)));
     window.width = Narrow(Pick(1, Pick(1, 60)));
+    // Now and then the size of the window below, so that a new order can
+    // leave every level's save offset where it was.
+    if (Count() > 0 && Pick(0, 2) == 0) {
+      window.height = windows_.back().height;
+      window.width = windows_.back().width;
+      shadow = windows_.back().shadow;
+    }
+    const bool shadowed = shadow == 1 || shadow == 2;
     if (shadowed && window.height < 2) window.height = 2;
     const Rect size = CoveredOf(0, 3, window.height, window.width, shadow);
     window.row = Narrow(Pick(1, 25 - size.height + 1));

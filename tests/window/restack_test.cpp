@@ -119,6 +119,33 @@ TEST_F(RestackTest, RaisingAndLoweringGiveTheScreenOfOpeningInTheNewOrder) {
   EXPECT_EQ(TakeScreen(machine_), start);
 }
 
+// Windows of one size keep every level's save offset in any order, while
+// their save areas go with them.
+TEST_F(RestackTest, WindowsOfOneSizeTakeTheirSaveAreasWithThem) {
+  PaintPattern();
+  const Screenshot start = TakeScreen(machine_);
+  const auto openFrom = [](int first, int last) {
+    for (int k = first; k <= last; ++k) {
+      Open(WindowArgs{.row = static_cast<std::int16_t>(2 + k),
+                      .col = static_cast<std::int16_t>(3 + 6 * k),
+                      .height = 10,
+                      .width = 20,
+                      .attr = static_cast<std::int16_t>(0x1F + 0x10 * (k % 4))});
+      WindowPrint(0, 0, "text of window " + std::to_string(k), 0);
+    }
+  };
+  openFrom(0, 9);
+  RaiseWindow(1);
+  EXPECT_EQ(TakeScreen(machine_), ScreenOf(start, [&] {
+              openFrom(1, 9);
+              openFrom(0, 0);
+            }));
+  LowerWindow(10);
+  EXPECT_EQ(TakeScreen(machine_), ScreenOf(start, [&] { openFrom(0, 9); }));
+  for (int removed = 0; removed < 10; ++removed) RemoveWindow();
+  EXPECT_EQ(TakeScreen(machine_), start);
+}
+
 TEST_F(RestackTest, RequestsThatHoldAlreadyChangeNothing) {
   struct Case {
     const char* what;
