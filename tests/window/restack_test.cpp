@@ -191,7 +191,9 @@ TEST_F(RestackTest, LevelsOutsideTheStackStopWithCode9AndChangeNothing) {
       HideWindow(2);
     }
     const Contents before = ContentsNow();
-    for (const auto& [name, call] : operations) {
+    for (const auto& operation : operations) {
+      const char* const name = operation.first;
+      void (*const call)(std::int16_t) = operation.second;
       for (const std::int16_t level :
            {std::int16_t{0}, std::int16_t{-1}, static_cast<std::int16_t>(open + 1),
             std::int16_t{30}, std::int16_t{31}, std::int16_t{32767}}) {
