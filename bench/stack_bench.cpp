@@ -63,9 +63,11 @@ void OpenPopwinStack() {
 // bench/peer.cpp builds one: a framed window with its title, and its
 // interior a window of its own on a panel above it, so that it scrolls
 // alone. A window's two panels are raised, moved, hidden and shown together.
+// With `interiors` false, for comparison, each window is one panel with its
+// text in the framed window itself.
 class PeerStack {
  public:
-  PeerStack() {
+  explicit PeerStack(bool interiors = true) : interiors_(interiors) {
     peer::OpenTerminal(file_.File());
     depth_ = term::DepthFor(COLORS, false);
     for (int k = 0; k < kWindows; ++k) {
@@ -88,6 +90,13 @@ class PeerStack {
       const int titleCol = centre - static_cast<int>(title.size() >> 1);
       mvwaddnstr(frameWindow, 0, titleCol - place.col, title.c_str(),
                  static_cast<int>(title.size()));
+      if (!interiors_) {
+        mvwaddstr(frameWindow, 1, 1, "Some text in the");
+        mvwaddstr(frameWindow, 2, 1, "window, over two");
+        mvwaddstr(frameWindow, 3, 1, "lines.");
+        windows_.push_back(Window{frameWindow, nullptr, new_panel(frameWindow), nullptr});
+        continue;
+      }
       WINDOW* interior = newwin(kHeight - 2, kWidth - 2, place.row, place.col);
       wbkgrnd(interior, &blank);
       wattr_set(interior, A_NORMAL, 0, &pair);
@@ -101,9 +110,9 @@ class PeerStack {
   }
   ~PeerStack() {
     for (const Window& window : windows_) {
-      del_panel(window.interiorPanel);
+      if (window.interiorPanel != nullptr) del_panel(window.interiorPanel);
       del_panel(window.framePanel);
-      delwin(window.interior);
+      if (window.interior != nullptr) delwin(window.interior);
       delwin(window.frame);
     }
     peer::CloseTerminal();
@@ -112,29 +121,32 @@ class PeerStack {
   PeerStack& operator=(const PeerStack&) = delete;
 
   // The window whose frame panel is at `depth` from the bottom, counting
-  // windows, 1 the bottom one.
-  [[nodiscard]] static std::pair<PANEL*, PANEL*> AtDepth(int depth) {
+  // windows, 1 the bottom one, and its interior's panel (null for none).
+  [[nodiscard]] std::pair<PANEL*, PANEL*> AtDepth(int depth) const {
+    const auto next = [this](PANEL* panel) {
+      return interiors_ ? panel_above(panel_above(panel)) : panel_above(panel);
+    };
     PANEL* framePanel = panel_above(nullptr);
-    for (int k = 1; k < depth; ++k) framePanel = panel_above(panel_above(framePanel));
-    return {framePanel, panel_above(framePanel)};
+    for (int k = 1; k < depth; ++k) framePanel = next(framePanel);
+    return {framePanel, interiors_ ? panel_above(framePanel) : nullptr};
   }
-  static void Raise(int depth) {
+  void Raise(int depth) const {
     const auto [framePanel, interiorPanel] = AtDepth(depth);
     top_panel(framePanel);
-    top_panel(interiorPanel);
+    if (interiorPanel != nullptr) top_panel(interiorPanel);
   }
-  static void Move(int depth, int row, int col) {
+  void Move(int depth, int row, int col) const {
     const auto [framePanel, interiorPanel] = AtDepth(depth);
     move_panel(framePanel, row - 1, col - 1);
-    move_panel(interiorPanel, row, col);
+    if (interiorPanel != nullptr) move_panel(interiorPanel, row, col);
   }
   static void Hide(std::pair<PANEL*, PANEL*> panels) {
-    hide_panel(panels.second);
+    if (panels.second != nullptr) hide_panel(panels.second);
     hide_panel(panels.first);
   }
   static void Show(std::pair<PANEL*, PANEL*> panels) {
     show_panel(panels.first);
-    show_panel(panels.second);
+    if (panels.second != nullptr) show_panel(panels.second);
   }
 
  private:
@@ -159,6 +171,7 @@ class PeerStack {
     PANEL* interiorPanel;
   };
 
+  bool interiors_;
   TerminalFile file_;
   term::ColourDepth depth_ = term::ColourDepth::Monochrome;
   std::vector<Window> windows_;
@@ -167,14 +180,22 @@ class PeerStack {
 // Whether both show the same screen after the same change: the comparison
 // is only fair for the same work.
 template <class PopwinChange, class PeerChange>
-bool SameScreens(PopwinChange&& popwinChange, PeerChange&& peerChange) {
+bool SameScreens(bool interiors, PopwinChange&& popwinChange, PeerChange&& peerChange) {
   FreshMachine fresh;
   OpenPopwinStack();
   popwinChange();
-  const PeerStack peer;
-  peerChange();
+  const PeerStack peer(interiors);
+  peerChange(peer);
   update_panels();
   return peer::CellsDifferingFrom(fresh.machine()) == 0;
+}
+
+// The peer's benchmarks take the panels a window has: 2 as bench/peer.cpp
+// builds it, 1 for comparison.
+[[nodiscard]] bool Interiors(const benchmark::State& state) { return state.range(0) == 2; }
+
+[[nodiscard]] double Since(std::chrono::steady_clock::time_point start) {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
 void BM_StackRaiseBottom(benchmark::State& state) {
@@ -184,13 +205,14 @@ void BM_StackRaiseBottom(benchmark::State& state) {
 }
 
 void BM_PeerStackRaiseBottom(benchmark::State& state) {
-  if (!SameScreens([] { RaiseWindow(1); }, [] { PeerStack::Raise(1); })) {
+  if (!SameScreens(
+          Interiors(state), [] { RaiseWindow(1); }, [](const PeerStack& peer) { peer.Raise(1); })) {
     state.SkipWithError("the peer's screen differs from popwin's");
     return;
   }
-  const PeerStack peer;
+  const PeerStack peer(Interiors(state));
   for (auto _ : state) {
-    PeerStack::Raise(1);
+    peer.Raise(1);
     update_panels();
   }
 }
@@ -210,18 +232,19 @@ void BM_StackMoveTop(benchmark::State& state) {
 void BM_PeerStackMoveTop(benchmark::State& state) {
   const Place top = PlaceOf(kWindows - 1);
   if (!SameScreens(
+          Interiors(state),
           [&] {
             MoveWindow(kWindows, static_cast<std::int16_t>(top.row),
                        static_cast<std::int16_t>(top.col + 1));
           },
-          [&] { PeerStack::Move(kWindows, top.row, top.col + 1); })) {
+          [&](const PeerStack& peer) { peer.Move(kWindows, top.row, top.col + 1); })) {
     state.SkipWithError("the peer's screen differs from popwin's");
     return;
   }
-  const PeerStack peer;
+  const PeerStack peer(Interiors(state));
   int step = 0;
   for (auto _ : state) {
-    PeerStack::Move(kWindows, top.row, top.col + (++step & 1));
+    peer.Move(kWindows, top.row, top.col + (++step & 1));
     update_panels();
   }
 }
@@ -229,33 +252,32 @@ void BM_PeerStackMoveTop(benchmark::State& state) {
 // The hide alone is timed; the show that follows it is not, and the other
 // way round below. The panel library shows a panel on top of the others,
 // so its middle panel is another one each time; popwin's comes back at its
-// own depth.
+// own depth, which is more work.
 void BM_StackHideMiddle(benchmark::State& state) {
   FreshMachine fresh;
   OpenPopwinStack();
   for (auto _ : state) {
     const auto start = std::chrono::steady_clock::now();
     HideWindow(kMiddle);
-    state.SetIterationTime(
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    state.SetIterationTime(Since(start));
     ShowWindow(kMiddle);
   }
 }
 
 void BM_PeerStackHideMiddle(benchmark::State& state) {
-  if (!SameScreens([] { HideWindow(kMiddle); },
-                   [] { PeerStack::Hide(PeerStack::AtDepth(kMiddle)); })) {
+  if (!SameScreens(
+          Interiors(state), [] { HideWindow(kMiddle); },
+          [](const PeerStack& peer) { PeerStack::Hide(peer.AtDepth(kMiddle)); })) {
     state.SkipWithError("the peer's screen differs from popwin's");
     return;
   }
-  const PeerStack peer;
+  const PeerStack peer(Interiors(state));
   for (auto _ : state) {
-    const auto middle = PeerStack::AtDepth(kMiddle);
+    const auto middle = peer.AtDepth(kMiddle);
     const auto start = std::chrono::steady_clock::now();
     PeerStack::Hide(middle);
     update_panels();
-    state.SetIterationTime(
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    state.SetIterationTime(Since(start));
     PeerStack::Show(middle);
     update_panels();
   }
@@ -268,44 +290,42 @@ void BM_StackShowMiddle(benchmark::State& state) {
     HideWindow(kMiddle);
     const auto start = std::chrono::steady_clock::now();
     ShowWindow(kMiddle);
-    state.SetIterationTime(
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    state.SetIterationTime(Since(start));
   }
 }
 
 void BM_PeerStackShowMiddle(benchmark::State& state) {
-  const PeerStack peer;
+  const PeerStack peer(Interiors(state));
   for (auto _ : state) {
-    const auto middle = PeerStack::AtDepth(kMiddle);
+    const auto middle = peer.AtDepth(kMiddle);
     PeerStack::Hide(middle);
     update_panels();
     const auto start = std::chrono::steady_clock::now();
     PeerStack::Show(middle);
     update_panels();
-    state.SetIterationTime(
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    state.SetIterationTime(Since(start));
   }
 }
 
 BENCHMARK(BM_StackRaiseBottom);
-BENCHMARK(BM_PeerStackRaiseBottom);
+BENCHMARK(BM_PeerStackRaiseBottom)->Arg(2)->Arg(1);
 BENCHMARK(BM_StackMoveTop);
-BENCHMARK(BM_PeerStackMoveTop);
+BENCHMARK(BM_PeerStackMoveTop)->Arg(2)->Arg(1);
 BENCHMARK(BM_StackHideMiddle)->UseManualTime();
-BENCHMARK(BM_PeerStackHideMiddle)->UseManualTime();
+BENCHMARK(BM_PeerStackHideMiddle)->UseManualTime()->Arg(2)->Arg(1);
 BENCHMARK(BM_StackShowMiddle)->UseManualTime();
-BENCHMARK(BM_PeerStackShowMiddle)->UseManualTime();
+BENCHMARK(BM_PeerStackShowMiddle)->UseManualTime()->Arg(2)->Arg(1);
 
 // At least five times faster than the peer: popwin / peer at most 0.2.
 void AddStackGoals() {
   AddGoal(Goal{"raise the bottom of 10 vs peer", Measure{"BM_StackRaiseBottom", ""},
-               Measure{"BM_PeerStackRaiseBottom", ""}, 0, 0.2, "ns"});
+               Measure{"BM_PeerStackRaiseBottom/2", ""}, 0, 0.2, "ns"});
   AddGoal(Goal{"move the top one cell vs peer", Measure{"BM_StackMoveTop", ""},
-               Measure{"BM_PeerStackMoveTop", ""}, 0, 0.2, "ns"});
+               Measure{"BM_PeerStackMoveTop/2", ""}, 0, 0.2, "ns"});
   AddGoal(Goal{"hide a middle one vs peer", Measure{"BM_StackHideMiddle/manual_time", ""},
-               Measure{"BM_PeerStackHideMiddle/manual_time", ""}, 0, 0.2, "ns"});
+               Measure{"BM_PeerStackHideMiddle/2/manual_time", ""}, 0, 0.2, "ns"});
   AddGoal(Goal{"show a middle one vs peer", Measure{"BM_StackShowMiddle/manual_time", ""},
-               Measure{"BM_PeerStackShowMiddle/manual_time", ""}, 0, 0.2, "ns"});
+               Measure{"BM_PeerStackShowMiddle/2/manual_time", ""}, 0, 0.2, "ns"});
 }
 
 [[maybe_unused]] const bool kGoalsAdded = (AddStackGoals(), true);
