@@ -480,6 +480,10 @@ void OwnerPass(const PassSide& was, LaterSide& becomes, std::int16_t target, Cha
       stretch.screen = BandRows(region.Row(bandTop, a, b), region.Row(last, a, b), area.width);
       stretch.mine = BandRows(RowOf(saves, window.saveOffset, area, bandTop, a, b),
                               RowOf(saves, window.saveOffset, area, last, a, b), area.width);
+      // A stretch that is not the target's face, or has no owner, has no
+      // rows there.
+      stretch.myFace = BandRows({}, {}, 0);
+      stretch.owners = BandRows({}, {}, 0);
       if (stretch.here == Part::Face) {
         stretch.myFace =
             BandRows(RowOf(stack.hiddenFaces, window.saveOffset, face, bandTop, a, b),
@@ -506,7 +510,8 @@ void OwnerPass(const PassSide& was, LaterSide& becomes, std::int16_t target, Cha
         }
         const std::span<ScreenCell> mine = stretch.mine[k];
         const Part here = stretch.here;
-        const std::span<ScreenCell> myFace = stretch.myFace[k];
+        const std::span<ScreenCell> myFace =
+            here == Part::Face ? stretch.myFace[k] : std::span<ScreenCell>{};
         const auto partOver = [&](std::span<ScreenCell> cells) {
           if (here == Part::Face) {
             Copy(myFace, cells);
