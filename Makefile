@@ -50,10 +50,19 @@ run:
 	cmake --build $(BUILD) --target popwin-demo
 	$(BUILD)/demo/popwin-demo
 
+# The desk alone, built as `make run` builds the demo.
+.PHONY: desk
+
+desk:
+	$(SETUP) run
+	$(configure_programs)
+	cmake --build $(BUILD) --target popwin-desk
+	$(BUILD)/desk/popwin-desk
+
 test: build
 	ctest --test-dir $(BUILD) --output-on-failure -j2
 
-# The library, its public headers, the CMake package, popwin.pc and both
+# The library, its public headers, the CMake package, popwin.pc and the
 # programs into PREFIX, built as `make run` builds: no test or benchmark.
 PREFIX ?= /usr/local
 
@@ -62,7 +71,7 @@ PREFIX ?= /usr/local
 install:
 	$(SETUP) run
 	$(configure_programs)
-	cmake --build $(BUILD) --target popwin-demo popwin-script
+	cmake --build $(BUILD) --target popwin-demo popwin-desk popwin-script
 	cmake --install $(BUILD) --prefix $(PREFIX)
 
 # Sanitizer runs: AddressSanitizer (with leak checks) and UBSan, stopping at

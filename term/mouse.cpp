@@ -1,7 +1,6 @@
 #include "term/mouse.hpp"
 
 #include <curses.h>
-#include <term.h>
 
 #include <array>
 #include <cstddef>

@@ -1,0 +1,227 @@
+// popwin-desk live in a terminal emulator (tmux): driven by keys and by the
+// mouse reports a terminal sends (xterm's SGR form, which the curses
+// library decodes), read back cell by cell, and the terminal checked to be
+// as it was found once the desk is gone.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "tests/e2e/pane_cells.hpp"
+#include "tests/e2e/tmux_session.hpp"
+
+namespace popwin::testing {
+namespace {
+
+const std::string kStatusLine = " Tab next  Arrows move  H hide  S show  T title  M menu  Q quit";
+// The windows' top frame lines as the desk opens them.
+const std::string kNotesTop = "╔═════════[ Notes ]══════════╗";
+const std::string kKeysTop = "┌──────────[ Keys ]────────────┐";
+// Notes' second interior row, all of it showing only while nothing covers
+// it: Keys lies over its right end when the desk opens.
+const std::string kNotesRow = "║covers and gives it back    ║";
+
+// The glyphs of `length` cells from a 1-based row and column.
+std::string CellsAt(const std::vector<PaneRow>& rows, int row, int col, int length) {
+  std::string text;
+  for (int c = col; c < col + length; ++c) text += CellAt(rows, row, c).glyph;
+  return text;
+}
+
+// The desk under a shell that compares the terminal's modes before and
+// after it and reports them with its status, then waits at a line read, so
+// the terminal's state can be looked at.
+std::string DeskReportingModes() {
+  return std::string("before=$(stty -g); '") + POPWIN_DESK_PATH +
+         "'; status=$?; after=$(stty -g); "
+         "if [ \"$before\" = \"$after\" ]; then kept=kept; else kept=changed; fi; "
+         "echo \"modes $kept, status $status\"; read line";
+}
+
+// A press or release of the left button at a 1-based cell, as a terminal in
+// the SGR mouse mode reports it.
+std::string Button(int row, int col, bool press) {
+  return "\x1b[<0;" + std::to_string(col) + ";" + std::to_string(row) + (press ? "M" : "m");
+}
+
+class DeskTerminalTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!TmuxSession::Available()) GTEST_SKIP() << "tmux or infocmp is not installed";
+  }
+
+  // Starts the desk under a description with mouse support, whose reports
+  // the curses library reads, and waits for its status line.
+  void Start(const std::string& term = "xterm-256color") {
+    PaneSetup setup;
+    setup.command = DeskReportingModes();
+    setup.term = term;
+    session_ = std::make_unique<TmuxSession>(setup);
+    ASSERT_TRUE(session_->WaitForRow(25, kStatusLine)) << session_->Capture();
+  }
+
+  // Polls until the cells from row, col read `text`.
+  bool WaitForCells(int row, int col, const std::string& text) {
+    const int length = static_cast<int>(ParsePaneCells(text).front().size());
+    return session_->WaitFor(
+        [&](const std::string& capture) {
+          return CellsAt(ParsePaneCells(capture), row, col, length) == text;
+        },
+        true);
+  }
+
+  void Click(int row, int col) {
+    session_->Type(Button(row, col, true));
+    session_->Type(Button(row, col, false));
+  }
+
+  // After the desk ended: the shell's modes as before, the alternate screen
+  // left, the cursor shown, the cursor keys and the mouse given back.
+  void ExpectTerminalAsFound(int status) {
+    EXPECT_TRUE(session_->WaitForText("modes kept, status " + std::to_string(status)))
+        << session_->Capture();
+    EXPECT_EQ(session_->Format("#{alternate_on} #{cursor_flag} #{keypad_cursor_flag} "
+                               "#{mouse_any_flag} #{mouse_sgr_flag}"),
+              "0 1 0 0 0");
+  }
+
+  std::unique_ptr<TmuxSession> session_;
+};
+
+TEST_F(DeskTerminalTest, KeysRaiseMoveHideAndShowAndTheMenuAndQuitAnswerThem) {
+  Start();
+  TmuxSession& session = *session_;
+  EXPECT_EQ(session.Format("#{mouse_any_flag} #{mouse_sgr_flag}"), "1 1");
+
+  // Tab raises the bottom window, Notes, over Keys.
+  session.Type("\t");
+  ASSERT_TRUE(WaitForCells(5, 4, kNotesRow)) << session.Capture();
+
+  session.Press("Right");
+  session.Press("Right");
+  session.Press("Down");
+  ASSERT_TRUE(WaitForCells(4, 6, kNotesTop)) << session.Capture();
+  EXPECT_EQ(CellsAt(ParsePaneCells(session.Capture(true)), 3, 4, 2), "▒▒");
+
+  session.Type("h");
+  ASSERT_TRUE(session.WaitFor([](const std::string& capture) {
+    return capture.find("[ Notes ]") == std::string::npos &&
+           capture.find("1 hidden") != std::string::npos;
+  })) << session.Capture();
+  session.Type("s");
+  ASSERT_TRUE(WaitForCells(4, 6, kNotesTop)) << session.Capture();
+  ASSERT_TRUE(session.WaitForRow(25, kStatusLine)) << session.Capture();
+
+  // The menu's third item hides the current window.
+  session.Press("F10");
+  ASSERT_TRUE(session.WaitForText("Show the last hidden")) << session.Capture();
+  session.Press("Down");
+  session.Press("Down");
+  session.Press("Enter");
+  ASSERT_TRUE(session.WaitFor([](const std::string& capture) {
+    return capture.find("[ Notes ]") == std::string::npos &&
+           capture.find("Show the last hidden") == std::string::npos &&
+           capture.find("1 hidden") != std::string::npos;
+  })) << session.Capture();
+
+  // Escape leaves the menu, and the question before quitting, as they were.
+  const std::string before = session.Capture(true);
+  session.Type("m");
+  ASSERT_TRUE(session.WaitForText("Raise the next window")) << session.Capture();
+  session.Press("Escape");
+  ASSERT_TRUE(session.WaitFor([&](const std::string& capture) { return capture == before; }, true))
+      << session.Capture();
+  session.Press("Escape");
+  ASSERT_TRUE(session.WaitForText("Quit the desk?")) << session.Capture();
+  session.Press("Escape");
+  ASSERT_TRUE(session.WaitFor([&](const std::string& capture) { return capture == before; }, true))
+      << session.Capture();
+
+  session.Type("q");
+  ASSERT_TRUE(session.WaitForText("Quit the desk?")) << session.Capture();
+  session.Press("Enter");
+  ExpectTerminalAsFound(0);
+}
+
+TEST_F(DeskTerminalTest, AClickRaisesAWindowAndDraggingItsTopFrameLineMovesIt) {
+  Start();
+  TmuxSession& session = *session_;
+  // Row 12 at column 59 is the last letter of Menu's title, over Keys' right
+  // side.
+  ASSERT_EQ(CellAt(ParsePaneCells(session.Capture(true)), 12, 59).glyph, "u");
+  Click(13, 40);
+  ASSERT_TRUE(session.WaitFor(
+      [](const std::string& capture) {
+        return CellAt(ParsePaneCells(capture), 12, 59).glyph == "│";
+      },
+      true))
+      << session.Capture();
+
+  // Picked up twelve columns into its top line, Keys goes where the line is
+  // let go, and what it covered at its old place comes back.
+  session.Type(Button(5, 40, true));
+  session.Type(Button(8, 20, false));
+  ASSERT_TRUE(WaitForCells(8, 8, kKeysTop)) << session.Capture();
+  EXPECT_EQ(CellsAt(ParsePaneCells(session.Capture(true)), 5, 4, 30), kNotesRow);
+
+  // A press inside a window raises it without picking it up: the release
+  // moves nothing.
+  session.Type(Button(4, 10, true));
+  session.Type(Button(20, 60, false));
+  ASSERT_TRUE(WaitForCells(5, 4, kNotesRow)) << session.Capture();
+  ASSERT_TRUE(WaitForCells(3, 4, kNotesTop)) << session.Capture();
+
+  session.Press("C-c");
+  ExpectTerminalAsFound(130);
+}
+
+// A description whose mouse mode reports moves while the button is held:
+// the window is seen at each place the pointer passes.
+TEST_F(DeskTerminalTest, WhereTheTerminalReportsMovesTheWindowFollowsThePointer) {
+  Start("xterm-1002");
+  TmuxSession& session = *session_;
+  ASSERT_EQ(session.Format("#{mouse_button_flag}"), "1");
+  session.Type(Button(5, 40, true));
+  session.Type("\x1b[<32;41;7M");
+  ASSERT_TRUE(WaitForCells(7, 29, kKeysTop)) << session.Capture();
+  session.Type("\x1b[<32;30;9M");
+  ASSERT_TRUE(WaitForCells(9, 18, kKeysTop)) << session.Capture();
+  session.Type(Button(9, 30, false));
+  // Moves after the release are no drag.
+  session.Type("\x1b[<35;60;2M");
+  session.Type("q");
+  ASSERT_TRUE(session.WaitForText("Quit the desk?")) << session.Capture();
+  EXPECT_EQ(CellsAt(ParsePaneCells(session.Capture(true)), 9, 18, 11), "┌──────────");
+  session.Press("Enter");
+  ExpectTerminalAsFound(0);
+}
+
+TEST_F(DeskTerminalTest, ClicksWhileAPopUpIsOpenAreNotActedOnAfterIt) {
+  Start();
+  TmuxSession& session = *session_;
+  session.Type("m");
+  ASSERT_TRUE(session.WaitForText("Raise the next window")) << session.Capture();
+  // On Notes, which a click on the desk would raise.
+  Click(4, 10);
+  session.Press("Escape");
+  ASSERT_TRUE(session.WaitFor([](const std::string& capture) {
+    return capture.find("Raise the next window") == std::string::npos;
+  })) << session.Capture();
+  // A click on the backdrop, which does nothing, then H hides the top
+  // window: Menu, as before the clicks, not Notes.
+  Click(23, 2);
+  session.Type("h");
+  ASSERT_TRUE(session.WaitForText("1 hidden")) << session.Capture();
+  const std::string capture = session.Capture();
+  EXPECT_EQ(capture.find("[ Menu ]"), std::string::npos) << capture;
+  EXPECT_NE(capture.find("[ Notes ]"), std::string::npos) << capture;
+
+  session.Type("q");
+  ASSERT_TRUE(session.WaitForText("Quit the desk?")) << session.Capture();
+  session.Type("y");
+  ExpectTerminalAsFound(0);
+}
+
+}  // namespace
+}  // namespace popwin::testing
