@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "bench/alloc_count.hpp"
 #include "bench/peer.hpp"
 #include "bench/setup.hpp"
 #include "bench/summary.hpp"
@@ -201,7 +202,9 @@ bool SameScreens(bool interiors, PopwinChange&& popwinChange, PeerChange&& peerC
 void BM_StackRaiseBottom(benchmark::State& state) {
   FreshMachine fresh;
   OpenPopwinStack();
+  const AllocationCounter allocations;
   for (auto _ : state) RaiseWindow(1);
+  allocations.Report(state);
 }
 
 void BM_PeerStackRaiseBottom(benchmark::State& state) {
@@ -223,10 +226,12 @@ void BM_StackMoveTop(benchmark::State& state) {
   OpenPopwinStack();
   const Place top = PlaceOf(kWindows - 1);
   int step = 0;
+  const AllocationCounter allocations;
   for (auto _ : state) {
     MoveWindow(kWindows, static_cast<std::int16_t>(top.row),
                static_cast<std::int16_t>(top.col + (++step & 1)));
   }
+  allocations.Report(state);
 }
 
 void BM_PeerStackMoveTop(benchmark::State& state) {
@@ -256,12 +261,14 @@ void BM_PeerStackMoveTop(benchmark::State& state) {
 void BM_StackHideMiddle(benchmark::State& state) {
   FreshMachine fresh;
   OpenPopwinStack();
+  const AllocationCounter allocations;
   for (auto _ : state) {
     const auto start = std::chrono::steady_clock::now();
     HideWindow(kMiddle);
     state.SetIterationTime(Since(start));
     ShowWindow(kMiddle);
   }
+  allocations.Report(state);
 }
 
 void BM_PeerStackHideMiddle(benchmark::State& state) {
@@ -286,12 +293,14 @@ void BM_PeerStackHideMiddle(benchmark::State& state) {
 void BM_StackShowMiddle(benchmark::State& state) {
   FreshMachine fresh;
   OpenPopwinStack();
+  const AllocationCounter allocations;
   for (auto _ : state) {
     HideWindow(kMiddle);
     const auto start = std::chrono::steady_clock::now();
     ShowWindow(kMiddle);
     state.SetIterationTime(Since(start));
   }
+  allocations.Report(state);
 }
 
 void BM_PeerStackShowMiddle(benchmark::State& state) {
@@ -326,6 +335,11 @@ void AddStackGoals() {
                Measure{"BM_PeerStackHideMiddle/2/manual_time", ""}, 0, 0.2, "ns"});
   AddGoal(Goal{"show a middle one vs peer", Measure{"BM_StackShowMiddle/manual_time", ""},
                Measure{"BM_PeerStackShowMiddle/2/manual_time", ""}, 0, 0.2, "ns"});
+  for (const char* name : {"BM_StackRaiseBottom", "BM_StackMoveTop",
+                           "BM_StackHideMiddle/manual_time", "BM_StackShowMiddle/manual_time"}) {
+    AddGoal(Goal{std::string(name).substr(3) + " allocations", Measure{name, "allocs"}, Measure{},
+                 0, 1, "allocations"});
+  }
 }
 
 [[maybe_unused]] const bool kGoalsAdded = (AddStackGoals(), true);
