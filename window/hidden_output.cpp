@@ -1,6 +1,7 @@
 #include "window/hidden_output.hpp"
 
 #include <cstddef>
+#include <span>
 
 #include "popwin/common/error.hpp"
 #include "popwin/screen/rect.hpp"
@@ -21,7 +22,8 @@ void HiddenWindowOutput::Begin(std::int16_t level) {
                                                             static_cast<std::size_t>(width_);
   // Checked before the display changes, so that a stop leaves it as it was.
   if (cells > kept.size()) RunError(ErrorCode::SubscriptOutOfRange);
-  face_ = kept.first(cells);
+  face_ = kept.data();
+  faceCells_ = cells;
   // The cells lie where the same rectangle lies on the screen, and go where
   // the screen's would, only in the same mode.
   Display& own = stack.faceDisplay;
@@ -30,11 +32,11 @@ void HiddenWindowOutput::Begin(std::int16_t level) {
   previous_ = &CurrentDisplay();
   UseDisplay(&own);
   stack.writingFace = true;
-  RestoreRect(row_, col_, height_, width_, face_);
+  RestoreRect(row_, col_, height_, width_, std::span<const ScreenCell>(face_, faceCells_));
 }
 
 void HiddenWindowOutput::End() {
-  SaveRect(row_, col_, height_, width_, face_);
+  SaveRect(row_, col_, height_, width_, std::span<ScreenCell>(face_, faceCells_));
   Stack().writingFace = false;
   UseDisplay(previous_);
 }

@@ -4,14 +4,23 @@
 // the operation writes outside the window are lost with that display.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
-#include <span>
 
 #include "popwin/common/text.hpp"
 #include "popwin/screen/display.hpp"
 #include "window/stack.hpp"
 
 namespace popwin {
+
+// Whether output into the window at `level` goes to its face: it is open
+// and hidden, and no output into a face is under way already. The first
+// test alone runs while no window is hidden.
+[[nodiscard]] inline bool GoesToFace(std::int16_t level) {
+  const StackState& stack = Stack();
+  return stack.hiddenCount > 0 && !stack.writingFace && level >= 1 &&
+         level <= Table().windowCount && stack.winHidden[level] != 0;
+}
 
 class HiddenWindowOutput {
  public:
@@ -32,12 +41,15 @@ class HiddenWindowOutput {
   void Begin(std::int16_t level);
   void End();
 
+  // Null unless the output goes to a face; the rest is set with it, so that
+  // output into a shown window pays for one store and two tests.
   Display* previous_ = nullptr;
-  std::int16_t row_ = 0;
-  std::int16_t col_ = 0;
-  std::int16_t height_ = 0;
-  std::int16_t width_ = 0;
-  std::span<ScreenCell> face_;
+  std::int16_t row_;
+  std::int16_t col_;
+  std::int16_t height_;
+  std::int16_t width_;
+  ScreenCell* face_;
+  std::size_t faceCells_;
 };
 
 }  // namespace popwin

@@ -47,7 +47,6 @@ void WindowPutText(WindowTable& table, std::int16_t& win, const std::int16_t& co
   SelectWindow(table, win);
   // With no window open there is nowhere to write: output changes nothing.
   if (table.windowCount == 0) return;
-  const HiddenWindowOutput toFace(win);
   if (text.empty()) RunError(ErrorCode::IllegalFunctionCall);
   // Read once up to the write, which nothing before it can change.
   const std::int16_t cursorCol = table.winCursorCol[win];
@@ -63,15 +62,20 @@ void WindowPutText(WindowTable& table, std::int16_t& win, const std::int16_t& co
 
 void WordLength(std::int16_t& length, const Text& text) { steps::WordLength(length, text); }
 
+// Output into a hidden window goes to its face for the whole call; the
+// chunks of WindowPrint run under its own.
 void WindowPutText(std::int16_t& win, const std::int16_t& colour, const Text& text) {
-  steps::WindowPutText(Table(), win, colour, text);
+  WindowTable& table = Table();
+  SelectWindow(table, win);
+  const HiddenWindowOutput toFace(win);
+  steps::WindowPutText(table, win, colour, text);
 }
 
 // The forms for a literal or a constant select the same window on a copy,
 // which nobody reads back.
 void WindowPutText(const std::int16_t& win, const std::int16_t& colour, const Text& text) {
   std::int16_t selected = win;
-  steps::WindowPutText(Table(), selected, colour, text);
+  WindowPutText(selected, colour, text);
 }
 
 void WindowPrint(const std::int16_t& win, const std::int16_t& colour, const Text& text,
@@ -86,7 +90,13 @@ void WindowPrint(std::int16_t& win, const std::int16_t& colour, const Text& text
   WindowTable& table = Table();
   SelectWindow(table, win);
   if (table.windowCount == 0) return;
-  const HiddenWindowOutput toFace(win);
+  // Into a hidden window the same output runs once more, onto its face;
+  // out here, so that the loop below stays as it is for every other window.
+  if (GoesToFace(win)) [[unlikely]] {
+    const HiddenWindowOutput toFace(win);
+    WindowPrint(win, colour, text, stayOnLine);
+    return;
+  }
   const std::int16_t lineWidth = Sub16(table.winWidth[win], 2);
   Text remaining = text;
   while (!remaining.empty()) {

@@ -36,9 +36,14 @@ void WindowNewLine(std::int16_t& win) {
   // Level 0 stands for no window: its cursor column is reset and nothing
   // else happens, so the screen stays as it is.
   if (table.windowCount == 0) return;
-  const HiddenWindowOutput toFace(win);
   if (table.winCursorRow[win] < Sub16(table.winHeight[win], 2)) {
     table.winCursorRow[win] = Add16(table.winCursorRow[win], 1);
+    return;
+  }
+  // Only the scroll touches cells: a hidden window's face scrolls.
+  if (GoesToFace(win)) [[unlikely]] {
+    const HiddenWindowOutput toFace(win);
+    ScrollInterior(table, win);
     return;
   }
   ScrollInterior(table, win);
