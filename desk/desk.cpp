@@ -75,15 +75,17 @@ constexpr std::array<StatusEntry, 7> kStatusEntries = {{
 
 Input NextInput(const PointerSource& pointer) {
   for (;;) {
+    // One waiting key can stand for several events that came together; they
+    // all came before the keys after it.
+    if (pointer.take != nullptr) {
+      if (const std::optional<Pointer> event = pointer.take()) return Input::OfPointer(*event);
+    }
     std::uint16_t key = NoKey;
     ReadKey(key);
     if (key == NoKey) return {};
-    if (pointer.take != nullptr && key == pointer.waitingKey) {
-      if (const std::optional<Pointer> event = pointer.take()) return Input::OfPointer(*event);
-      // Its event was dropped as meant for a pop-up: nothing is waiting.
-      continue;
-    }
-    return Input::OfKey(key);
+    // With a pointer, its key only says to look for events; those meant for
+    // a pop-up are dropped, and then it says nothing.
+    if (pointer.take == nullptr || key != pointer.waitingKey) return Input::OfKey(key);
   }
 }
 

@@ -40,17 +40,19 @@ struct Input {
 };
 
 // Where pointer events come from beside the keyboard: the key word the
-// keyboard gives when one is waiting, the event itself, and a way to drop
-// those that came while a pop-up had the keyboard (they were meant for it,
-// and it passed over them). All null for a desk without a pointer.
+// keyboard gives when events have come in, the oldest event not yet taken,
+// and a way to drop those that came while a pop-up had the keyboard (they
+// were meant for it, and it passed over them). All null for a desk without
+// a pointer.
 struct PointerSource {
   std::uint16_t waitingKey = 0;
   std::optional<Pointer> (*take)() = nullptr;
   void (*forget)() = nullptr;
 };
 
-// The next input: a key from ReadKey, a pointer event when the key says one
-// is waiting, End once the keyboard has no more keys.
+// The next input: a pointer event not yet taken, else a key from ReadKey
+// (after the pointer's key, the events it brought), End once the keyboard
+// has no more keys.
 [[nodiscard]] Input NextInput(const PointerSource& pointer);
 
 // The desk's own record of its windows, numbered 1 to kDeskWindows as their

@@ -12,6 +12,8 @@ namespace {
 // Enough for the presses and releases of several quick clicks; a run of
 // moves takes one place.
 constexpr std::size_t kQueueLength = 32;
+// More than the curses library keeps between two reads.
+constexpr std::size_t kRunLength = 16;
 
 // The left button's press and release, never merged into a click, since a
 // drag is a press at one cell and a release at another; and its moves, which
@@ -110,11 +112,19 @@ std::string MouseRestoreBytes() {
 }
 
 std::optional<emu::Key> KeyOfMouse() {
+  // Reports that came in together are one KEY_MOUSE, and getmouse gives
+  // their events newest first, until none is left: all of them are read,
+  // then queued oldest first, so that a release is never taken for what
+  // came before it.
+  std::array<MouseEvent, kRunLength> run{};
+  std::size_t count = 0;
   MEVENT event{};
-  if (getmouse(&event) != OK || !mouse.active) return std::nullopt;
-  const std::optional<MouseEvent> decoded = MouseEventOf(event.bstate, event.y, event.x);
-  if (!decoded) return std::nullopt;
-  Queue(*decoded);
+  while (getmouse(&event) == OK) {
+    const std::optional<MouseEvent> decoded = MouseEventOf(event.bstate, event.y, event.x);
+    if (decoded && count < run.size()) run[count++] = *decoded;
+  }
+  if (!mouse.active || count == 0) return std::nullopt;
+  while (count > 0) Queue(run[--count]);
   return emu::Key::Pressed(kMouseKeyWord);
 }
 

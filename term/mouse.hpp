@@ -21,7 +21,7 @@ struct MouseEvent {
   int col = 0;
 };
 
-// The word a key request gives when a mouse event has come in: its scan code
+// The word a key request gives when mouse events have come in: its scan code
 // is one no PC key has and its character 0, so a reader of keys that knows
 // nothing of the mouse (a pop-up, the console's line input) passes over it.
 inline constexpr std::uint16_t kMouseKeyWord = 0xFF00;
@@ -47,9 +47,11 @@ void ForgetMouseEvents();
 // For the terminal front-end. StartMouse asks the terminal just taken over
 // for the mouse when WantMouse was called, and empties the queue;
 // MouseRestoreBytes is what gives a terminal's mouse back on a crash (empty
-// when the run does not ask for the mouse); KeyOfMouse reads the event the
-// curses library has when it gave KEY_MOUSE, queues it and gives the key of
-// kMouseKeyWord, or nothing for an event no one asked for.
+// when the run does not ask for the mouse); KeyOfMouse reads the events the
+// curses library has when it gave KEY_MOUSE (one or several that came in
+// together), queues them in the order they came and gives the key of
+// kMouseKeyWord, or nothing when none is for the left button or no one
+// asked for the mouse.
 void StartMouse();
 [[nodiscard]] std::string MouseRestoreBytes();
 [[nodiscard]] std::optional<emu::Key> KeyOfMouse();

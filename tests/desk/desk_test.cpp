@@ -391,9 +391,11 @@ TEST_F(DeskTest, ThePopUpsPassOverThePointerKey) {
   EXPECT_EQ(Cells(), opened_);
 }
 
-TEST(DeskInputTest, APointerKeyBringsItsEventAndAForgottenOneIsPassedOver) {
+// Events queued come before any key read after them; a pointer key with no
+// event left (they were dropped) is passed over.
+TEST(DeskInputTest, QueuedPointerEventsComeFirstAndAPointerKeyWithoutOneIsPassedOver) {
   static std::vector<Pointer> pending;
-  pending = {Pointer{Action::Press, 3, 7}};
+  pending = {Pointer{Action::Press, 3, 7}, Pointer{Action::Release, 4, 8}};
   const desk::PointerSource source{0xFF00,
                                    [] {
                                      if (pending.empty()) return std::optional<Pointer>();
@@ -404,8 +406,7 @@ TEST(DeskInputTest, APointerKeyBringsItsEventAndAForgottenOneIsPassedOver) {
                                    [] { pending.clear(); }};
   Session session;
   const ScopedSession current(session);
-  std::vector<emu::Key> keys = {emu::Key::Pressed(0xFF00), emu::Key::Pressed(0xFF00),
-                                emu::Key::Pressed(KeyTab)};
+  std::vector<emu::Key> keys = {emu::Key::Pressed(0xFF00), emu::Key::Pressed(KeyTab)};
   std::size_t next = 0;
   std::pair<std::vector<emu::Key>*, std::size_t*> state{&keys, &next};
   session.display.machine.SetKeySource(emu::KeySource{
@@ -418,12 +419,16 @@ TEST(DeskInputTest, APointerKeyBringsItsEventAndAForgottenOneIsPassedOver) {
 
   const Input first = desk::NextInput(source);
   ASSERT_EQ(first.kind, Input::Kind::Pointer);
+  EXPECT_EQ(first.pointer.action, Action::Press);
   EXPECT_EQ(first.pointer.row, 3);
   EXPECT_EQ(first.pointer.col, 7);
-  // The second pointer key's event is gone: the next input is the Tab.
   const Input second = desk::NextInput(source);
-  ASSERT_EQ(second.kind, Input::Kind::Key);
-  EXPECT_EQ(second.key, KeyTab);
+  ASSERT_EQ(second.kind, Input::Kind::Pointer);
+  EXPECT_EQ(second.pointer.action, Action::Release);
+  EXPECT_EQ(next, 0u);
+  const Input third = desk::NextInput(source);
+  ASSERT_EQ(third.kind, Input::Kind::Key);
+  EXPECT_EQ(third.key, KeyTab);
   EXPECT_EQ(desk::NextInput(source).kind, Input::Kind::End);
   // Without a pointer, the pointer's key is a key like any other.
   next = 0;

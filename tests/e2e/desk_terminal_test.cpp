@@ -192,7 +192,8 @@ TEST_F(DeskTerminalTest, WhereTheTerminalReportsMovesTheWindowFollowsThePointer)
   session.Type("\x1b[<35;60;2M");
   session.Type("q");
   ASSERT_TRUE(session.WaitForText("Quit the desk?")) << session.Capture();
-  EXPECT_EQ(CellsAt(ParsePaneCells(session.Capture(true)), 9, 18, 11), "┌──────────");
+  EXPECT_EQ(CellsAt(ParsePaneCells(session.Capture(true)), 9, 18, 11), "┌──────────")
+      << session.Capture();
   session.Press("Enter");
   ExpectTerminalAsFound(0);
 }
