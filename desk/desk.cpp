@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdlib>
 
 #include "popwin/screen/console.hpp"
 #include "popwin/screen/keyboard.hpp"
@@ -20,6 +21,9 @@ constexpr std::int16_t kBackdropChar = 0xB1;
 constexpr std::int16_t kBackdropAttr = 0x17;
 constexpr std::int16_t kStatusAttr = 0x70;
 constexpr std::int16_t kStatusKeyAttr = 0x74;
+// A window let go far from where it was picked up goes there in this many
+// moves at most, so that on a paced display it is seen on its way.
+constexpr int kGlideSteps = 8;
 
 struct Layout {
   std::int16_t row, col, height, width, attr, frameStyle;
@@ -275,10 +279,12 @@ void Desk::PointerDid(const Pointer& pointer) {
       return;
     }
     case Pointer::Action::Move:
+      if (dragging_) MoveCurrentTo(pointer.row, Clamped(pointer.col - grabCol_, -32768, 32767));
+      return;
     case Pointer::Action::Release:
       if (!dragging_) return;
-      MoveCurrentTo(pointer.row, Clamped(pointer.col - grabCol_, -32768, 32767));
-      if (pointer.action == Pointer::Action::Release) dragging_ = false;
+      dragging_ = false;
+      GlideCurrentTo(pointer.row, Clamped(pointer.col - grabCol_, -32768, 32767));
       return;
   }
 }
@@ -327,6 +333,22 @@ void Desk::MoveCurrentTo(std::int16_t row, std::int16_t col) {
   const std::int16_t placedCol = Clamped(col, 1, kScreenColumns - table.winWidth[kTop] - 1);
   if (placedRow == table.winRow[kTop] && placedCol == table.winCol[kTop]) return;
   MoveWindow(kTop, placedRow, placedCol);
+}
+
+void Desk::GlideCurrentTo(std::int16_t row, std::int16_t col) {
+  const WindowTable& table = Table();
+  const int startRow = table.winRow[kTop];
+  const int startCol = table.winCol[kTop];
+  // The places on the way lie between two places on the desk, so they are
+  // on it too.
+  const int endRow = Clamped(row, 1, kLastDeskRow - table.winHeight[kTop]);
+  const int endCol = Clamped(col, 1, kScreenColumns - table.winWidth[kTop] - 1);
+  const int distance = std::max(std::abs(endRow - startRow), std::abs(endCol - startCol));
+  const int steps = std::min(distance, kGlideSteps);
+  for (int step = 1; step <= steps; ++step) {
+    MoveCurrentTo(static_cast<std::int16_t>(startRow + (endRow - startRow) * step / steps),
+                  static_cast<std::int16_t>(startCol + (endCol - startCol) * step / steps));
+  }
 }
 
 void Desk::Settle() {

@@ -78,8 +78,9 @@ class Desk {
   // current one, the arrows move it, H hides it, S shows the window hidden
   // last, T retitles it, M or F10 opens the menu, Q or Escape asks before
   // quitting. A press on a window raises it; a press on its top frame line
-  // also picks it up, and moves and the release put it down where the
-  // pointer went. Other keys do nothing.
+  // also picks it up, moves take it along, and the release puts it down
+  // where the pointer went, by a few moves on the way when it is far. Other
+  // keys do nothing.
   [[nodiscard]] bool Handle(const Input& input);
 
   // Handles input from NextInput until the desk is to close.
@@ -117,6 +118,9 @@ class Desk {
   [[nodiscard]] int NumberAt(std::int16_t level) const;
   void Raise(int number);
   void MoveCurrentTo(std::int16_t row, std::int16_t col);
+  // As MoveCurrentTo, by a few moves on the way where the terminal reported
+  // none: a release far from the last place the window was moved to.
+  void GlideCurrentTo(std::int16_t row, std::int16_t col);
   // Brings the highest shown window to the top when a hidden one is there.
   void Settle();
   // On the top window's frame line.

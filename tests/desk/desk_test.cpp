@@ -244,6 +244,19 @@ TEST_F(DeskTest, APressRaisesTheWindowOnTopThereAndItsTopLineDragsIt) {
   EXPECT_EQ(PlaceOf(2), (std::pair<int, int>{14, 1}));
 }
 
+// Let go far away with no move reported, the window goes there by a few
+// moves, which leave the screen as the one move there would.
+TEST_F(DeskTest, ALongDragEndsAsOneMoveThereWould) {
+  Handle({At(Action::Press, 12, 50), At(Action::Release, 2, 10)});
+  EXPECT_EQ(PlaceOf(4), (std::pair<int, int>{2, 4}));
+  const std::vector<std::uint16_t> glided = Cells();
+  ResetSession();
+  desk_ = Desk();
+  desk_.Open();
+  desk_.MoveCurrentBy(2 - 12, 4 - 44);
+  EXPECT_EQ(Cells(), glided);
+}
+
 TEST_F(DeskTest, APressOnTheBackdropOrInsideAWindowPicksNothingUp) {
   Handle({At(Action::Press, 1, 1), At(Action::Release, 20, 20)});
   EXPECT_EQ(Cells(), opened_);

@@ -53,9 +53,9 @@ class DeskTerminalTest : public ::testing::Test {
 
   // Starts the desk under a description with mouse support, whose reports
   // the curses library reads, and waits for its status line.
-  void Start(const std::string& term = "xterm-256color") {
+  void Start(const std::string& term = "xterm-256color", const std::string& before = "") {
     PaneSetup setup;
-    setup.command = DeskReportingModes();
+    setup.command = before + DeskReportingModes();
     setup.term = term;
     session_ = std::make_unique<TmuxSession>(setup);
     ASSERT_TRUE(session_->WaitForRow(25, kStatusLine)) << session_->Capture();
@@ -174,6 +174,15 @@ TEST_F(DeskTerminalTest, AClickRaisesAWindowAndDraggingItsTopFrameLineMovesIt) {
 
   session.Press("C-c");
   ExpectTerminalAsFound(130);
+}
+
+// A crash signal (here SIGQUIT, from Ctrl-\) switches the mouse reporting
+// off with the rest of what it gives back, worked out at the start.
+TEST_F(DeskTerminalTest, ACrashSignalGivesTheMouseBackWithTheRest) {
+  Start("xterm-256color", "ulimit -c 0; ");
+  ASSERT_EQ(session_->Format("#{mouse_any_flag} #{mouse_sgr_flag}"), "1 1");
+  session_->Press("C-\\");
+  ExpectTerminalAsFound(131);
 }
 
 // A description whose mouse mode reports moves while the button is held:
