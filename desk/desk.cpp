@@ -21,8 +21,8 @@ constexpr std::int16_t kBackdropChar = 0xB1;
 constexpr std::int16_t kBackdropAttr = 0x17;
 constexpr std::int16_t kStatusAttr = 0x70;
 constexpr std::int16_t kStatusKeyAttr = 0x74;
-// A window let go far from where it was picked up goes there in this many
-// moves at most, so that on a paced display it is seen on its way.
+// A window let go far from where it last was goes there in this many moves
+// at most, so that on a paced display it is seen on its way.
 constexpr int kGlideSteps = 8;
 
 struct Layout {
@@ -118,6 +118,9 @@ bool Desk::Handle(const Input& input) {
     PointerDid(input.pointer);
     return true;
   }
+  // A key can change which window is on top: what the pointer picked up is
+  // let go where it is, not carried over to another window.
+  dragging_ = false;
   switch (input.key) {
     case KeyTab:
       RaiseNext();

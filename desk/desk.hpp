@@ -79,8 +79,8 @@ class Desk {
   // last, T retitles it, M or F10 opens the menu, Q or Escape asks before
   // quitting. A press on a window raises it; a press on its top frame line
   // also picks it up, moves take it along, and the release puts it down
-  // where the pointer went, by a few moves on the way when it is far. Other
-  // keys do nothing.
+  // where the pointer went, by a few moves on the way when it is far; a key
+  // lets it go where it is. Other keys do nothing.
   [[nodiscard]] bool Handle(const Input& input);
 
   // Handles input from NextInput until the desk is to close.

@@ -278,13 +278,22 @@ TEST_F(DeskTest, AHiddenWindowTakesNoPressTheWindowUnderItDoes) {
   EXPECT_TRUE(desk_.Window(4).hidden);
 }
 
-TEST_F(DeskTest, HidingTheWindowBeingDraggedDropsIt) {
-  Handle({At(Action::Press, 12, 50)});
-  ASSERT_TRUE(desk_.Dragging());
-  Handle({Key(kKeyH)});
-  EXPECT_FALSE(desk_.Dragging());
-  Handle({At(Action::Release, 2, 2)});
-  EXPECT_EQ(PlaceOf(4), (std::pair<int, int>{12, 44}));
+// A key lets go of a window picked up, so that a release never moves the
+// window a key brought to the top.
+TEST_F(DeskTest, AKeyLetsGoOfTheWindowPickedUp) {
+  for (const std::uint16_t key : {kKeyH, KeyTab, KeyRight}) {
+    SCOPED_TRACE(::testing::Message() << std::hex << key);
+    ResetSession();
+    desk_ = Desk();
+    desk_.Open();
+    Handle({At(Action::Press, 12, 50)});
+    ASSERT_TRUE(desk_.Dragging());
+    Handle({Key(key)});
+    EXPECT_FALSE(desk_.Dragging());
+    const std::vector<std::uint16_t> before = Cells();
+    Handle({At(Action::Release, 2, 2)});
+    EXPECT_EQ(Cells(), before);
+  }
 }
 
 TEST_F(DeskTest, TheMenuDoesTheActionChosenAndEscapeLeavesAllAsItWas) {
