@@ -16,6 +16,7 @@
 #include <cstring>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "bench/setup.hpp"
 #include "bench/summary.hpp"
@@ -33,18 +34,22 @@ constexpr int kLines = 50;
 constexpr int kLineLength = 60;
 constexpr int kLongest = 255;
 constexpr int kRuns = 3;
+constexpr int kLineGapMs = 150;
 const std::string kPromptText = "[or END] :";
 
 struct LiveRun {
   double wallSeconds = 0;  // from the first prompt to the end
   double cpuSeconds = 0;   // the demo's user and system time, start-up included
+  long bytes = 0;          // what it sent the terminal
   int status = -1;
 };
 
 // The demo on a fresh pseudo-terminal of 80x25, POPWIN_PACE=`pace`: waits
-// for its first prompt, types `keys` as a terminal would send them while
+// for its first prompt, then types each of `lines` at once, as a terminal
+// sends a burst, the next one `gap` after the one before began, while
 // reading everything it draws, and waits for it to end.
-LiveRun RunOnTerminal(const std::string& pace, const std::string& keys) {
+LiveRun RunOnTerminal(const std::string& pace, const std::vector<std::string>& lines,
+                      Clock::duration gap) {
   const int master = posix_openpt(O_RDWR | O_NOCTTY);
   if (master < 0 || grantpt(master) != 0 || unlockpt(master) != 0) {
     throw std::runtime_error("no pseudo-terminal");
@@ -70,27 +75,43 @@ LiveRun RunOnTerminal(const std::string& pace, const std::string& keys) {
     _exit(127);
   }
   std::string seen;
-  std::size_t typed = 0;
+  long bytes = 0;
+  std::size_t line = 0;
+  std::size_t typed = 0;  // of lines[line]
   bool prompted = false;
   Clock::time_point start{};
+  Clock::time_point nextLine{};
   char buffer[65536];
   for (;;) {
-    pollfd ends{master,
-                static_cast<short>(POLLIN | (prompted && typed < keys.size() ? POLLOUT : 0)), 0};
-    if (poll(&ends, 1, -1) < 0) continue;
+    const bool due = prompted && line < lines.size() && Clock::now() >= nextLine;
+    int timeoutMs = -1;
+    if (prompted && line < lines.size() && !due) {
+      timeoutMs = static_cast<int>(
+          std::chrono::ceil<std::chrono::milliseconds>(nextLine - Clock::now()).count());
+    }
+    pollfd ends{master, static_cast<short>(POLLIN | (due ? POLLOUT : 0)), 0};
+    if (poll(&ends, 1, timeoutMs) <= 0) continue;
     if ((ends.revents & POLLIN) != 0) {
       const ssize_t got = read(master, buffer, sizeof buffer);
       if (got <= 0) break;  // the demo has ended and closed the terminal
+      bytes += got;
       if (!prompted) {
         seen.append(buffer, static_cast<std::size_t>(got));
         if (seen.find(kPromptText) != std::string::npos) {
           prompted = true;
           start = Clock::now();
+          nextLine = start;
         }
       }
     } else if ((ends.revents & POLLOUT) != 0) {
+      const std::string& keys = lines[line];
       const ssize_t put = write(master, keys.data() + typed, keys.size() - typed);
       if (put > 0) typed += static_cast<std::size_t>(put);
+      if (typed == keys.size()) {
+        ++line;
+        typed = 0;
+        nextLine += gap;
+      }
     } else if ((ends.revents & (POLLHUP | POLLERR)) != 0) {
       break;
     }
@@ -106,15 +127,17 @@ LiveRun RunOnTerminal(const std::string& pace, const std::string& keys) {
   LiveRun run;
   run.wallSeconds = std::chrono::duration<double>(end - start).count();
   run.cpuSeconds = seconds(usage.ru_utime) + seconds(usage.ru_stime);
+  run.bytes = bytes;
   run.status = WIFEXITED(wait) ? WEXITSTATUS(wait) : 128 + WTERMSIG(wait);
   return run;
 }
 
-std::string FiftyLines() {
-  TypedLines lines(kLineLength);
-  std::string keys;
-  for (int k = 0; k < kLines; ++k) keys += lines.Next() + '\r';
-  return keys + "END\r";
+std::vector<std::string> FiftyLines() {
+  TypedLines typed(kLineLength);
+  std::vector<std::string> lines;
+  for (int k = 0; k < kLines; ++k) lines.push_back(typed.Next() + '\r');
+  lines.push_back("END\r");
+  return lines;
 }
 
 // The retrace waits of one cycle of `line` after start-up, counted on the
@@ -130,22 +153,32 @@ double PredictedCycleSeconds(const std::string& line) {
   return waits / emu::PacedCellsPerSecond(emu::kColorTiming);
 }
 
-// range(0): 1 paced at the adapter's pace, 0 unpaced. The time is the wall
-// time from the first prompt to the end; cpu_ns the demo's processor time.
+// range(0): 1 paced at the adapter's pace, 0 unpaced; range(1): the time
+// between the lines in milliseconds, 0 for all of them in one burst. The
+// time is the wall time from the first prompt to the end; cpu_ns the demo's
+// processor time. Typed as a person types, a line after the last one's
+// cycle has been seen (150 ms is more than the paced cycle of a line this
+// long takes), both runs draw every cycle; in one burst the unpaced run
+// draws the cycles typed ahead together, while the paced one still shows
+// each frame of each.
 void BM_LiveDemoFiftyLines(benchmark::State& state) {
   const std::string pace = state.range(0) == 1 ? "adapter" : "off";
-  const std::string keys = FiftyLines();
+  const std::vector<std::string> lines = FiftyLines();
+  const auto gap = std::chrono::milliseconds(state.range(1));
   double cpu = 0;
+  double bytes = 0;
   for (auto _ : state) {
-    const LiveRun run = RunOnTerminal(pace, keys);
+    const LiveRun run = RunOnTerminal(pace, lines, gap);
     if (run.status != 0) {
       state.SkipWithError("the demo did not end with status 0");
       break;
     }
     state.SetIterationTime(run.wallSeconds);
     cpu += run.cpuSeconds;
+    bytes += static_cast<double>(run.bytes);
   }
   state.counters["cpu_ns"] = benchmark::Counter(cpu * 1e9, benchmark::Counter::kAvgIterations);
+  state.counters["bytes"] = benchmark::Counter(bytes, benchmark::Counter::kAvgIterations);
 }
 
 // The longest line, typed at the first prompt and then END: the time is the
@@ -156,7 +189,7 @@ void BM_LiveDemoLongestCycle(benchmark::State& state) {
   const std::string line = LineOfWords(kLongest);
   double cpu = 0;
   for (auto _ : state) {
-    const LiveRun run = RunOnTerminal(pace, line + "\rEND\r");
+    const LiveRun run = RunOnTerminal(pace, {line + "\rEND\r"}, Clock::duration{});
     if (run.status != 0) {
       state.SkipWithError("the demo did not end with status 0");
       break;
@@ -169,8 +202,10 @@ void BM_LiveDemoLongestCycle(benchmark::State& state) {
 }
 
 BENCHMARK(BM_LiveDemoFiftyLines)
-    ->Arg(1)
-    ->Arg(0)
+    ->Args({1, kLineGapMs})
+    ->Args({0, kLineGapMs})
+    ->Args({1, 0})
+    ->Args({0, 0})
     ->Iterations(kRuns)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
@@ -181,17 +216,22 @@ BENCHMARK(BM_LiveDemoLongestCycle)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 
-std::string Name(const char* benchmark, int paced) {
-  return std::string(benchmark) + "/" + std::to_string(paced) +
-         "/iterations:" + std::to_string(kRuns) + "/manual_time";
+std::string Name(const std::string& benchmark, int paced) {
+  return benchmark + "/" + std::to_string(paced) + "/iterations:" + std::to_string(kRuns) +
+         "/manual_time";
 }
 
 // Paced, the same lines cost at most 1.5 times the processor time of the
 // unpaced run, and the longest cycle still takes its predicted wall time.
 void AddLiveGoals() {
-  AddGoal(Goal{"live demo, 50 lines: processor time paced vs unpaced",
-               Measure{Name("BM_LiveDemoFiftyLines", 1), "cpu_ns"},
-               Measure{Name("BM_LiveDemoFiftyLines", 0), "cpu_ns"}, 0, 1.5, "ns"});
+  const std::string typed = "BM_LiveDemoFiftyLines/";
+  const std::string gap = "/" + std::to_string(kLineGapMs);
+  AddGoal(Goal{"live demo, 50 lines typed: processor time paced vs unpaced",
+               Measure{typed + "1" + gap + "/iterations:" + std::to_string(kRuns) + "/manual_time",
+                       "cpu_ns"},
+               Measure{typed + "0" + gap + "/iterations:" + std::to_string(kRuns) + "/manual_time",
+                       "cpu_ns"},
+               0, 1.5, "ns"});
   const std::string longest = Name("BM_LiveDemoLongestCycle", 1);
   AddGoal(Goal{"live demo, 255-character cycle: wall time vs model", Measure{longest, ""},
                Measure{longest, "predicted_ns"}, 0, 1.1, "ns"});

@@ -120,13 +120,18 @@ ScanPosition RetraceClock::Scan(std::uint16_t port) const {
   if (!timing) return ScanPosition{};
   // The adapter that counts the time is exact; the other is found from the
   // time in nanoseconds.
-  return PositionOf(*timing, AdapterFor(port) == adapter_ ? dots_ : DotsAfter(*timing, Now()));
+  return AdapterFor(port) == adapter_ ? at_ : PositionOf(*timing, DotsAfter(*timing, Now()));
+}
+
+void RetraceClock::MoveTo(std::int64_t dots) {
+  dots_ = dots;
+  at_ = PositionOf(TimingOf(adapter_), dots);
 }
 
 void RetraceClock::CountIn(Pace adapter) {
   const std::chrono::nanoseconds now = Now();
   adapter_ = adapter;
-  dots_ = DotsAfter(TimingOf(adapter), now);
+  MoveTo(DotsAfter(TimingOf(adapter), now));
   // The other adapter's frames since the origin are not this one's to tell.
   framesTold_ = FramesBegun(TimingOf(adapter), dots_);
   retraceSeen_ = false;
@@ -135,7 +140,7 @@ void RetraceClock::CountIn(Pace adapter) {
 void RetraceClock::CatchUp(std::chrono::nanoseconds time) {
   if (time <= Now()) return;
   const CrtTiming& timing = TimingOf(adapter_);
-  dots_ = DotsAfter(timing, time);
+  MoveTo(DotsAfter(timing, time));
   framesTold_ = FramesBegun(timing, dots_);
   retraceSeen_ = false;
 }
@@ -151,19 +156,28 @@ std::uint8_t RetraceClock::ReadStatus(std::uint16_t port) {
   const Pace adapter = AdapterFor(port);
   if (adapter != adapter_) CountIn(adapter);
   const CrtTiming& timing = TimingOf(adapter_);
-  const ScanPosition at = PositionOf(timing, dots_);
-  const bool retrace = InRetrace(timing, at);
-  const std::int64_t lineStart = dots_ - at.dot;
+  // The beam's place is kept up as the time moves, so that a read, which
+  // every cell's wait makes three of, costs no division.
+  const bool retrace = at_.line >= timing.displayedLines || at_.dot >= timing.displayedDots;
   if (!retrace) {
-    dots_ = lineStart + timing.displayedDots;
+    dots_ += timing.displayedDots - at_.dot;
+    at_.dot = timing.displayedDots;
   } else if (retraceSeen_) {
     // The retrace ends where the next displayed line begins: the next line,
     // or after the vertical retrace the first line of the next frame.
-    dots_ = at.line + 1 < timing.displayedLines ? lineStart + timing.dotsPerLine
-                                                : (at.frame + 1) * DotsPerFrame(timing);
+    if (at_.line + 1 < timing.displayedLines) {
+      dots_ += timing.dotsPerLine - at_.dot;
+      ++at_.line;
+    } else {
+      ++at_.frame;
+      dots_ = at_.frame * DotsPerFrame(timing);
+      at_.line = 0;
+    }
+    at_.dot = 0;
   }
   retraceSeen_ = retrace;
-  const std::int64_t framesBegun = FramesBegun(timing, dots_);
+  // Frame f's vertical retrace begins after its displayed lines.
+  const std::int64_t framesBegun = at_.frame + (at_.line >= timing.displayedLines ? 1 : 0);
   const bool frameBegun = framesBegun > framesTold_;
   framesTold_ = framesBegun;
   // Last, so that an observer that moves the time on is not undone.

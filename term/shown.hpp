@@ -5,6 +5,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <span>
 
 #include "popwin/emu/machine.hpp"
 
@@ -23,16 +24,20 @@ class ShownScreen {
   template <class Draw>
   int Update(const emu::Machine& machine, Draw&& draw) {
     const bool all = !known_ || mode_ != machine.Mode() || columns_ != machine.Columns();
+    // The screen as video memory holds it, two bytes a cell, read once; a
+    // present happens at every key and every frame, and most find few or no
+    // cells changed.
+    const std::span<const std::uint8_t> screen = machine.Screen();
+    const std::size_t cells = screen.size() / 2;
     int drawn = 0;
-    for (int row = 0; row < machine.Rows(); ++row) {
-      for (int col = 0; col < machine.Columns(); ++col) {
-        const std::uint16_t cell = machine.CellAt(row, col);
-        std::uint16_t& shown = cells_[static_cast<std::size_t>(row * machine.Columns() + col)];
-        if (!all && shown == cell) continue;
-        draw(row, col, cell, machine.Mode());
-        shown = cell;
-        ++drawn;
-      }
+    for (std::size_t at = 0; at < cells; ++at) {
+      const auto cell = static_cast<std::uint16_t>(screen[2 * at] | screen[2 * at + 1] << 8);
+      std::uint16_t& shown = cells_[at];
+      if (!all && shown == cell) continue;
+      const auto columns = static_cast<std::size_t>(machine.Columns());
+      draw(static_cast<int>(at / columns), static_cast<int>(at % columns), cell, machine.Mode());
+      shown = cell;
+      ++drawn;
     }
     known_ = true;
     mode_ = machine.Mode();

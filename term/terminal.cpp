@@ -7,6 +7,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
+#include <cerrno>
 #include <clocale>
 #include <csignal>
 #include <cstdlib>
@@ -19,6 +21,7 @@
 #include "popwin/screen/console.hpp"
 #include "popwin/screen/cp437.hpp"
 #include "popwin/screen/display.hpp"
+#include "term/cell_output.hpp"
 #include "term/colour_terminal.hpp"
 #include "term/final_screen.hpp"
 #include "term/key_words.hpp"
@@ -36,6 +39,8 @@ namespace {
 // still tells them apart.
 constexpr int kEscapeDelayMs = 25;
 constexpr wint_t kCtrlC = 0x03;
+// A cursor movement costs about as many bytes as this many cells.
+constexpr int kCellsSentOver = 6;
 
 struct TerminalState {
   SCREEN* screen = nullptr;
@@ -52,6 +57,12 @@ struct TerminalState {
   FramePacer* pacer = nullptr;
   // Shown outside the emulated screen; see ShowNotice.
   std::string notice;
+  // Where the last present put the terminal's cursor.
+  ConsolePosition shownCursor{0, 0};
+  // The bytes a present sends.
+  CellOutput output;
+  // Writing the terminal's bottom-right cell would scroll it.
+  bool lastCellScrolls = false;
   // A key KeyReady found, for the next key request.
   std::optional<emu::Key> pending;
 };
@@ -73,51 +84,69 @@ void ChooseUtf8Output() {
   if (std::setlocale(LC_CTYPE, "C.UTF-8") == nullptr) std::setlocale(LC_CTYPE, "C.utf8");
 }
 
-void DrawCell(int row, int col, std::uint16_t cell, std::uint8_t mode) {
-  const CellStyle style = StyleOf(CellAttr(cell), mode, terminal.depth);
-  attr_t attrs = A_NORMAL;
-  if (style.bold) attrs |= A_BOLD;
-  if (style.blink) attrs |= A_BLINK;
-  if (style.underline) attrs |= A_UNDERLINE;
-  if (style.reverse) attrs |= A_REVERSE;
-  int pair = 0;
-  if (style.foreground != kDefaultColour) {
-    pair = alloc_pair(style.foreground, style.background);
-    if (pair < 0) pair = 0;
-  }
-  const wchar_t glyph[] = {style.hidden ? L' ' : static_cast<wchar_t>(Cp437Glyph(CellCode(cell))),
-                           L'\0'};
-  cchar_t shown;
-  setcchar(&shown, glyph, attrs, 0, &pair);
-  // The bottom-right cell reports that the cursor cannot move on; the cell
-  // is written all the same.
-  mvadd_wch(row, col, &shown);
-}
-
 // The notice goes where it covers no cell of the emulated screen when the
 // terminal has room for that; only then is it drawn over the screen.
 void DrawNotice() {
   if (terminal.notice.empty()) return;
   const emu::Machine& machine = terminal.display->machine;
   const int length = static_cast<int>(terminal.notice.size());
-  attrset(A_NORMAL);
   if (LINES > machine.Rows()) {
-    mvaddnstr(machine.Rows(), 0, terminal.notice.c_str(), COLS);
+    terminal.output.Text(machine.Rows(), 0,
+                         terminal.notice.substr(0, static_cast<std::size_t>(COLS)), false);
   } else if (COLS > machine.Columns() + length) {
-    mvaddnstr(machine.Rows() - 1, machine.Columns() + 1, terminal.notice.c_str(), length);
+    terminal.output.Text(machine.Rows() - 1, machine.Columns() + 1, terminal.notice, false);
   } else {
-    attrset(A_REVERSE);
-    mvaddnstr(machine.Rows() - 1, std::max(0, COLS - length), terminal.notice.c_str(), COLS);
-    attrset(A_NORMAL);
+    const int col = std::max(0, COLS - length);
+    terminal.output.Text(machine.Rows() - 1, col,
+                         terminal.notice.substr(0, static_cast<std::size_t>(COLS - col)), true);
   }
 }
 
+void WriteAll(const std::string& bytes) {
+  for (std::size_t written = 0; written < bytes.size();) {
+    const ssize_t put = write(STDOUT_FILENO, bytes.data() + written, bytes.size() - written);
+    if (put < 0 && errno == EINTR) continue;
+    // A terminal that went away is noticed at the next key read.
+    if (put <= 0) return;
+    written += static_cast<std::size_t>(put);
+  }
+}
+
+// Sends the cells that changed since the last present, the notice and the
+// console cursor, in one write.
 void Present() {
-  terminal.shown.Update(terminal.display->machine, DrawCell);
-  DrawNotice();
+  CellOutput& output = terminal.output;
+  output.Begin();
+  const emu::Machine& machine = terminal.display->machine;
+  int lastRow = -1;
+  int nextCol = 0;
+  const int drawn =
+      terminal.shown.Update(machine, [&](int row, int col, std::uint16_t cell, std::uint8_t mode) {
+        if (terminal.lastCellScrolls && row == LINES - 1 && col == COLS - 1) return;
+        // A few unchanged cells between two changed ones on a row are sent
+        // again rather than moved over: fewer bytes, and a line of text
+        // reaches the terminal in one piece.
+        if (row == lastRow && col > nextCol && col - nextCol <= kCellsSentOver) {
+          for (int between = nextCol; between < col; ++between) {
+            const std::uint16_t shown = machine.CellAt(row, between);
+            output.Cell(row, between, CellCode(shown), CellAttr(shown), mode);
+          }
+        }
+        output.Cell(row, col, CellCode(cell), CellAttr(cell), mode);
+        lastRow = row;
+        nextCol = col + 1;
+      });
   const ConsolePosition cursor = ConsoleCursor(*terminal.display);
-  move(cursor.row - 1, cursor.col - 1);
-  refresh();
+  // Nothing to send: no cell changed and the cursor stayed (a frame in which
+  // nothing was written, a key that was not echoed).
+  if (drawn == 0 && cursor.row == terminal.shownCursor.row &&
+      cursor.col == terminal.shownCursor.col) {
+    return;
+  }
+  DrawNotice();
+  output.End(cursor.row - 1, cursor.col - 1);
+  WriteAll(output.Bytes());
+  terminal.shownCursor = cursor;
 }
 
 void ShowSizeMessage() {
@@ -144,7 +173,13 @@ void FollowTerminalSize() {
   clearok(curscr, TRUE);
   erase();
   terminal.shown.Forget();
-  if (terminal.tooSmall) ShowSizeMessage();
+  terminal.shownCursor = ConsolePosition{0, 0};
+  if (terminal.tooSmall) {
+    ShowSizeMessage();
+  } else {
+    // The terminal is cleared now, before the next present draws every cell.
+    refresh();
+  }
 }
 
 // A mouse event comes in among the keys and is read there.
@@ -281,14 +316,30 @@ bool StartTerminal(Display& display) {
   intrflush(stdscr, FALSE);
   keypad(stdscr, TRUE);
   nodelay(stdscr, TRUE);
+  // Keys are read when the program asks for them, never in the middle of a
+  // present: without this the curses library polls the keyboard before each
+  // changed line and sends the line on its own to be able to stop there.
+  typeahead(-1);
+  // Until its screen has once been left and taken up again, the curses
+  // library sends the terminal every cursor movement in a write of its own:
+  // a present of a few changed lines took a dozen writes. Left before
+  // anything is drawn, the user's screen and cursor are as they were.
+  endwin();
+  refresh();
   if (std::getenv("ESCDELAY") == nullptr) set_escdelay(kEscapeDelayMs);
   if (!monochrome && has_colors()) start_color();
   terminal.depth = DepthFor(has_colors() ? COLORS : 0, monochrome);
+  terminal.output.Load(terminal.depth);
+  terminal.lastCellScrolls = tigetflag("am") > 0 && tigetflag("xenl") <= 0;
+  // The cells and the cursor are sent by Present, not by the curses
+  // library, which then must not move the cursor on its own.
+  leaveok(stdscr, TRUE);
   terminal.stopped = false;
   terminal.status = 0;
   terminal.display = &display;
   terminal.pacer = nullptr;
   terminal.notice.clear();
+  terminal.shownCursor = ConsolePosition{0, 0};
   FollowTerminalSize();
   terminal.pending.reset();
   display.machine.SetKeySource(emu::KeySource{NextKey, nullptr, KeyReady});
@@ -307,10 +358,9 @@ void PaceKeyWaits(FramePacer* pacer) { terminal.pacer = pacer; }
 void ShowNotice(std::string_view notice) {
   terminal.notice.assign(notice);
   if (terminal.screen == nullptr) return;
-  // Where an earlier notice was, the next present draws afresh.
-  erase();
-  terminal.shown.Forget();
-  if (terminal.tooSmall) ShowSizeMessage();
+  // Where an earlier notice was, the terminal is cleared and the next
+  // present draws afresh.
+  FollowTerminalSize();
 }
 
 bool TerminalStopped() {

@@ -108,10 +108,13 @@ class RetraceClock {
   [[nodiscard]] Pace AdapterFor(std::uint16_t port) const;
   // Counts the time in `adapter`'s dots from now on.
   void CountIn(Pace adapter);
+  // Sets the time to dot `dots` of adapter_'s timing.
+  void MoveTo(std::int64_t dots);
 
   Pace pace_;
   Pace adapter_ = Pace::Cga;  // whose dots dots_ counts
   std::int64_t dots_ = 0;     // the emulated time since the clock was made
+  ScanPosition at_{};         // where dots_ puts adapter_'s beam
   std::int64_t framesTold_ = 0;
   bool retraceSeen_ = false;  // the last read saw the retrace it is still in
   bool unpacedRetrace_ = false;
