@@ -29,6 +29,33 @@ std::string CellsAt(const std::vector<PaneRow>& rows, int row, int col, int leng
   return text;
 }
 
+// The cells, with their colours, where a capture with escapes differs from
+// an earlier one: the plain capture a failure prints shows only glyphs, and
+// a blank's foreground is seen in neither.
+std::string CellsDiffering(const std::string& was, const std::string& is) {
+  constexpr int kShownAtMost = 20;
+  const auto describe = [](const PaneCell& cell) {
+    return "'" + cell.glyph + "' fg " + cell.foreground + " bg " + cell.background +
+           (cell.bold ? " bold" : "") + (cell.blink ? " blink" : "") +
+           (cell.underline ? " underline" : "") + (cell.reverse ? " reverse" : "");
+  };
+  const std::vector<PaneRow> wasRows = ParsePaneCells(was);
+  const std::vector<PaneRow> isRows = ParsePaneCells(is);
+  std::string report;
+  int shown = 0;
+  for (int row = 1; row <= 25; ++row) {
+    for (int col = 1; col <= 80; ++col) {
+      const std::string before = describe(CellAt(wasRows, row, col));
+      const std::string now = describe(CellAt(isRows, row, col));
+      if (before == now) continue;
+      if (++shown > kShownAtMost) return report + "and more\n";
+      report +=
+          std::to_string(row) + "," + std::to_string(col) + ": " + before + " now " + now + "\n";
+    }
+  }
+  return report;
+}
+
 // The desk under a shell that compares the terminal's modes before and
 // after it and reports them with its status, then waits at a line read, so
 // the terminal's state can be looked at.
@@ -131,12 +158,12 @@ TEST_F(DeskTerminalTest, KeysRaiseMoveHideAndShowAndTheMenuAndQuitAnswerThem) {
   ASSERT_TRUE(session.WaitForText("Raise the next window")) << session.Capture();
   session.Press("Escape");
   ASSERT_TRUE(session.WaitFor([&](const std::string& capture) { return capture == before; }, true))
-      << session.Capture();
+      << session.Capture() << CellsDiffering(before, session.Capture(true));
   session.Press("Escape");
   ASSERT_TRUE(session.WaitForText("Quit the desk?")) << session.Capture();
   session.Press("Escape");
   ASSERT_TRUE(session.WaitFor([&](const std::string& capture) { return capture == before; }, true))
-      << session.Capture();
+      << session.Capture() << CellsDiffering(before, session.Capture(true));
 
   session.Type("q");
   ASSERT_TRUE(session.WaitForText("Quit the desk?")) << session.Capture();
