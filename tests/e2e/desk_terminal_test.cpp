@@ -29,24 +29,31 @@ std::string CellsAt(const std::vector<PaneRow>& rows, int row, int col, int leng
   return text;
 }
 
-// The cells, with their colours, where a capture with escapes differs from
-// an earlier one: the plain capture a failure prints shows only glyphs, and
-// a blank's foreground is seen in neither.
-std::string CellsDiffering(const std::string& was, const std::string& is) {
+// A cell as a user sees it. A blank that is neither underlined nor reversed
+// shows no foreground, boldness or blinking, and the terminal keeps them as
+// sent where a space is written but as its own where cells are erased: the
+// same screen reached by other presents may differ there alone.
+std::string Seen(const PaneCell& cell) {
+  const bool blank = cell.glyph == " " && !cell.underline && !cell.reverse;
+  if (blank) return "' ' bg " + cell.background;
+  return "'" + cell.glyph + "' fg " + cell.foreground + " bg " + cell.background +
+         (cell.bold ? " bold" : "") + (cell.blink ? " blink" : "") +
+         (cell.underline ? " underline" : "") + (cell.reverse ? " reverse" : "");
+}
+
+// The cells of a capture with escapes that a user sees otherwise than in an
+// earlier one, with their colours (the plain capture a failure prints shows
+// glyphs only); empty when the two look the same.
+std::string CellsSeenOtherwise(const std::string& was, const std::string& is) {
   constexpr int kShownAtMost = 20;
-  const auto describe = [](const PaneCell& cell) {
-    return "'" + cell.glyph + "' fg " + cell.foreground + " bg " + cell.background +
-           (cell.bold ? " bold" : "") + (cell.blink ? " blink" : "") +
-           (cell.underline ? " underline" : "") + (cell.reverse ? " reverse" : "");
-  };
   const std::vector<PaneRow> wasRows = ParsePaneCells(was);
   const std::vector<PaneRow> isRows = ParsePaneCells(is);
   std::string report;
   int shown = 0;
   for (int row = 1; row <= 25; ++row) {
     for (int col = 1; col <= 80; ++col) {
-      const std::string before = describe(CellAt(wasRows, row, col));
-      const std::string now = describe(CellAt(isRows, row, col));
+      const std::string before = Seen(CellAt(wasRows, row, col));
+      const std::string now = Seen(CellAt(isRows, row, col));
       if (before == now) continue;
       if (++shown > kShownAtMost) return report + "and more\n";
       report +=
@@ -157,13 +164,17 @@ TEST_F(DeskTerminalTest, KeysRaiseMoveHideAndShowAndTheMenuAndQuitAnswerThem) {
   session.Type("m");
   ASSERT_TRUE(session.WaitForText("Raise the next window")) << session.Capture();
   session.Press("Escape");
-  ASSERT_TRUE(session.WaitFor([&](const std::string& capture) { return capture == before; }, true))
-      << session.Capture() << CellsDiffering(before, session.Capture(true));
+  ASSERT_TRUE(session.WaitFor(
+      [&](const std::string& capture) { return CellsSeenOtherwise(before, capture).empty(); },
+      true))
+      << session.Capture() << CellsSeenOtherwise(before, session.Capture(true));
   session.Press("Escape");
   ASSERT_TRUE(session.WaitForText("Quit the desk?")) << session.Capture();
   session.Press("Escape");
-  ASSERT_TRUE(session.WaitFor([&](const std::string& capture) { return capture == before; }, true))
-      << session.Capture() << CellsDiffering(before, session.Capture(true));
+  ASSERT_TRUE(session.WaitFor(
+      [&](const std::string& capture) { return CellsSeenOtherwise(before, capture).empty(); },
+      true))
+      << session.Capture() << CellsSeenOtherwise(before, session.Capture(true));
 
   session.Type("q");
   ASSERT_TRUE(session.WaitForText("Quit the desk?")) << session.Capture();
