@@ -2,20 +2,13 @@
 // Live, the display is paced as the PC's was, so windows build up and lines
 // are written at the adapter's speed; POPWIN_PACE (off, adapter, cga, mono)
 // sets another pace. A headless run is never paced.
-#include <cstdio>
-#include <cstdlib>
-#include <optional>
-#include <string>
 #include <string_view>
 
 #include "demo/demo.hpp"
 #include "popwin/term.hpp"
+#include "term/program_setup.hpp"
 
 namespace {
-
-constexpr int kUsageStatus = 2;
-
-constexpr std::string_view kUsage = "usage: popwin-demo [--help | --version]\n";
 
 constexpr std::string_view kHelp =
     "Opens four windows on an emulated PC text screen and writes each line typed\n"
@@ -31,42 +24,11 @@ constexpr std::string_view kHelp =
     "Status: 0 at END or the end of input, 2 for a bad argument or POPWIN_PACE,\n"
     "128 plus the signal that ended the run.\n";
 
-void Print(std::FILE* to, std::string_view text) { std::fwrite(text.data(), 1, text.size(), to); }
-
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc > 1) {
-    const std::string_view argument = argv[1];
-    if (argc == 2 && (argument == "--help" || argument == "-h")) {
-      Print(stdout, kUsage);
-      Print(stdout, kHelp);
-      return 0;
-    }
-    if (argc == 2 && argument == "--version") {
-      std::printf("popwin-demo %s\n", std::string(popwin::term::Version()).c_str());
-      return 0;
-    }
-    // The program takes no input but the keyboard: anything else on the
-    // command line is a mistake worth saying so.
-    const bool knownFirst = argument == "--help" || argument == "-h" || argument == "--version";
-    const std::string_view unknown = knownFirst ? std::string_view(argv[2]) : argument;
-    std::fprintf(stderr, "popwin-demo: unknown argument %s\n",
-                 std::string(unknown.substr(0, 200)).c_str());
-    Print(stderr, kUsage);
-    return kUsageStatus;
-  }
-  popwin::emu::Pace pace = popwin::emu::Pace::Adapter;
-  // A misspelt pace is refused rather than ignored, headless too, so that it
-  // is noticed where it was set.
-  if (const char* chosen = std::getenv("POPWIN_PACE"); chosen != nullptr && chosen[0] != '\0') {
-    const std::optional<popwin::emu::Pace> named = popwin::term::PaceNamed(chosen);
-    if (!named) {
-      std::fprintf(stderr, "popwin-demo: POPWIN_PACE must be %s, not %s\n",
-                   std::string(popwin::term::kPaceNames).c_str(), chosen);
-      return kUsageStatus;
-    }
-    pace = *named;
-  }
-  return popwin::term::RunProgram(popwin::demo::RunDemo, pace);
+  const popwin::term::ProgramSetup setup =
+      popwin::term::ReadProgramSetup(argc, argv, "popwin-demo", kHelp);
+  if (setup.exitStatus) return *setup.exitStatus;
+  return popwin::term::RunProgram(popwin::demo::RunDemo, setup.pace);
 }

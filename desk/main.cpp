@@ -3,21 +3,15 @@
 // the PC's was, so a window is seen moving; POPWIN_PACE (off, adapter, cga,
 // mono) sets another pace. A headless run is never paced and has no mouse.
 #include <algorithm>
-#include <cstdio>
-#include <cstdlib>
 #include <optional>
-#include <string>
 #include <string_view>
 
 #include "desk/desk.hpp"
 #include "popwin/term.hpp"
 #include "term/mouse.hpp"
+#include "term/program_setup.hpp"
 
 namespace {
-
-constexpr int kUsageStatus = 2;
-
-constexpr std::string_view kUsage = "usage: popwin-desk [--help | --version]\n";
 
 constexpr std::string_view kHelp =
     "Opens four windows on an emulated PC text screen to try the window operations\n"
@@ -35,8 +29,6 @@ constexpr std::string_view kHelp =
     "24-bit colour.\n"
     "Status: 0 on quitting or at the end of input, 2 for a bad argument or\n"
     "POPWIN_PACE, 128 plus the signal that ended the run.\n";
-
-void Print(std::FILE* to, std::string_view text) { std::fwrite(text.data(), 1, text.size(), to); }
 
 std::optional<popwin::desk::Pointer> TakePointer() {
   const std::optional<popwin::term::MouseEvent> event = popwin::term::TakeMouseEvent();
@@ -67,34 +59,9 @@ void RunDeskWithMouse() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc > 1) {
-    const std::string_view argument = argv[1];
-    if (argc == 2 && (argument == "--help" || argument == "-h")) {
-      Print(stdout, kUsage);
-      Print(stdout, kHelp);
-      return 0;
-    }
-    if (argc == 2 && argument == "--version") {
-      std::printf("popwin-desk %s\n", std::string(popwin::term::Version()).c_str());
-      return 0;
-    }
-    const bool knownFirst = argument == "--help" || argument == "-h" || argument == "--version";
-    const std::string_view unknown = knownFirst ? std::string_view(argv[2]) : argument;
-    std::fprintf(stderr, "popwin-desk: unknown argument %s\n",
-                 std::string(unknown.substr(0, 200)).c_str());
-    Print(stderr, kUsage);
-    return kUsageStatus;
-  }
-  popwin::emu::Pace pace = popwin::emu::Pace::Adapter;
-  if (const char* chosen = std::getenv("POPWIN_PACE"); chosen != nullptr && chosen[0] != '\0') {
-    const std::optional<popwin::emu::Pace> named = popwin::term::PaceNamed(chosen);
-    if (!named) {
-      std::fprintf(stderr, "popwin-desk: POPWIN_PACE must be %s, not %s\n",
-                   std::string(popwin::term::kPaceNames).c_str(), chosen);
-      return kUsageStatus;
-    }
-    pace = *named;
-  }
+  const popwin::term::ProgramSetup setup =
+      popwin::term::ReadProgramSetup(argc, argv, "popwin-desk", kHelp);
+  if (setup.exitStatus) return *setup.exitStatus;
   popwin::term::WantMouse();
-  return popwin::term::RunProgram(RunDeskWithMouse, pace);
+  return popwin::term::RunProgram(RunDeskWithMouse, setup.pace);
 }
