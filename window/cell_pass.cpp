@@ -154,10 +154,8 @@ class BandRows {
  public:
   // Left unset, as the stretches of a band are, until a band fills it in.
   BandRows() = default;
-  BandRows(std::span<ScreenCell> first, std::span<ScreenCell> last, int stride)
-      : data_(first.data()), size_(first.size()), stride_(static_cast<std::size_t>(stride)) {
-    (void)last;
-  }
+  BandRows(ScreenCell* first, std::size_t cells, std::size_t stride)
+      : data_(first), size_(cells), stride_(stride) {}
   [[nodiscard]] std::span<ScreenCell> operator[](int k) const {
     return {data_ + static_cast<std::size_t>(k) * stride_, size_};
   }
@@ -167,6 +165,20 @@ class BandRows {
   std::size_t size_;
   std::size_t stride_;
 };
+
+// Rows first to last, columns a to end, of a rectangle held row by row in
+// `buffer` from element `at` on: the first row's first cell and the last
+// row's last checked against the buffer once, for the rows between too.
+BandRows RowsOf(SaveBuffer& buffer, int at, const Rect& rect, int first, int last, int a, int end) {
+  const std::span<ScreenCell> cells = buffer.All();
+  const long begin = at + long{first - rect.row} * rect.width + (a - rect.col);
+  const long stop = at + long{last - rect.row} * rect.width + (end - rect.col);
+  if (begin < 0 || end < a || stop > static_cast<long>(cells.size())) {
+    RunError(ErrorCode::SubscriptOutOfRange);
+  }
+  return BandRows(cells.data() + begin, static_cast<std::size_t>(end - a),
+                  static_cast<std::size_t>(rect.width));
+}
 
 // A handful of columns or rows in order; a general sort costs more than its
 // work here.
@@ -477,22 +489,17 @@ void OwnerPass(const PassSide& was, LaterSide& becomes, std::int16_t target, Cha
       const int b = stretch.end;
       const PassWindow* owner = stretch.owner;
       const int last = bandEnd - 1;
-      stretch.screen = BandRows(region.Row(bandTop, a, b), region.Row(last, a, b), area.width);
-      stretch.mine = BandRows(RowOf(saves, window.saveOffset, area, bandTop, a, b),
-                              RowOf(saves, window.saveOffset, area, last, a, b), area.width);
+      stretch.screen = RowsOf(stack.liftedFaces, 0, area, bandTop, last, a, b);
+      stretch.mine = RowsOf(saves, window.saveOffset, area, bandTop, last, a, b);
       // A stretch that is not the target's face, or has no owner, has no
       // rows there.
-      stretch.myFace = BandRows({}, {}, 0);
-      stretch.owners = BandRows({}, {}, 0);
+      stretch.myFace = BandRows(nullptr, 0, 0);
+      stretch.owners = BandRows(nullptr, 0, 0);
       if (stretch.here == Part::Face) {
-        stretch.myFace =
-            BandRows(RowOf(stack.hiddenFaces, window.saveOffset, face, bandTop, a, b),
-                     RowOf(stack.hiddenFaces, window.saveOffset, face, last, a, b), face.width);
+        stretch.myFace = RowsOf(stack.hiddenFaces, window.saveOffset, face, bandTop, last, a, b);
       }
       if (owner != nullptr) {
-        stretch.owners = BandRows(RowOf(saves, owner->saveOffset, owner->covered, bandTop, a, b),
-                                  RowOf(saves, owner->saveOffset, owner->covered, last, a, b),
-                                  owner->covered.width);
+        stretch.owners = RowsOf(saves, owner->saveOffset, owner->covered, bandTop, last, a, b);
       }
     }
 
@@ -606,12 +613,15 @@ void MoveSaveAreas(const Plan& plan, const StackChange& change) {
   // goes by way of liftedFaces.
   bool down = true;
   bool up = true;
+  bool moving = false;
   for (std::int16_t level = plan.lowest; level <= plan.top; ++level) {
     const std::int16_t from = change.from[level];
+    moving = moving || plan.offsetAfter[level] != plan.offsetBefore[from];
     if (from == change.target) continue;
     down = down && plan.offsetAfter[level] <= plan.offsetBefore[from];
     up = up && plan.offsetAfter[level] >= plan.offsetBefore[from];
   }
+  if (!moving) return;
   const auto shift = [&](std::int16_t level) {
     const std::int16_t from = change.from[level];
     if (from == change.target || plan.offsetBefore[from] == plan.offsetAfter[level]) return;
