@@ -71,4 +71,24 @@ std::optional<emu::Key> KeyOfCurses(int kind, wint_t code) {
   return std::nullopt;
 }
 
+std::optional<emu::Key> AltKeyOfCurses(int kind, wint_t code) {
+  if (kind != OK || code > 127) return std::nullopt;
+  const std::uint16_t word = emu::AltKeyWord(static_cast<std::uint8_t>(code));
+  if (word == emu::kNoKey) return std::nullopt;
+  return emu::Key::Pressed(word);
+}
+
+emu::Key KeyAfterEscape() {
+  wint_t next = 0;
+  const int kind = get_wch(&next);
+  if (kind == ERR) return emu::Key::Of(emu::Key::Kind::Escape);
+  if (const std::optional<emu::Key> alt = AltKeyOfCurses(kind, next)) return *alt;
+  if (kind == KEY_CODE_YES) {
+    ungetch(static_cast<int>(next));
+  } else {
+    unget_wch(static_cast<wchar_t>(next));
+  }
+  return emu::Key::Of(emu::Key::Kind::Escape);
+}
+
 }  // namespace popwin::term

@@ -17,4 +17,15 @@ namespace popwin::term {
 // keyboard has no word for it.
 [[nodiscard]] std::optional<emu::Key> KeyOfCurses(int kind, wint_t code);
 
+// What an Escape followed at once by this input means: the Alt key of a
+// letter or digit (terminals send Alt and Meta keys as an Escape before the
+// key), nothing for any other input, which is then a key of its own.
+[[nodiscard]] std::optional<emu::Key> AltKeyOfCurses(int kind, wint_t code);
+
+// For the terminal front-end: the key an Escape read from the curses
+// library stands for, looking at once (without waiting) at what follows it.
+// A following letter or digit makes the pair one Alt key; anything else is
+// put back to be read as a key of its own.
+[[nodiscard]] emu::Key KeyAfterEscape();
+
 }  // namespace popwin::term

@@ -185,6 +185,7 @@ void FollowTerminalSize() {
 // A mouse event comes in among the keys and is read there.
 std::optional<emu::Key> KeyOfInput(int kind, wint_t code) {
   if (kind == KEY_CODE_YES && code == KEY_MOUSE) return KeyOfMouse();
+  if (kind == OK && code == 0x1B) return KeyAfterEscape();
   return KeyOfCurses(kind, code);
 }
 

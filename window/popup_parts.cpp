@@ -6,6 +6,8 @@
 #include "popwin/common/checked.hpp"
 #include "popwin/common/error.hpp"
 #include "popwin/screen/display.hpp"
+#include "popwin/screen/keyboard.hpp"
+#include "popwin/screen/text.hpp"
 #include "popwin/window.hpp"
 
 namespace popwin::popup {
@@ -88,5 +90,59 @@ Text FittedTitle(Text title, std::int16_t width) {
 }
 
 void PointAt(std::int16_t row, std::int16_t col) { WindowLocate(row, col); }
+
+std::int16_t Label::Length() const { return Add16(Length16(before), Length16(rest)); }
+
+std::uint8_t Label::Hotkey() const {
+  if (!hasHotkey) return 0;
+  const auto c = static_cast<std::uint8_t>(rest.front());
+  return c >= 'A' && c <= 'Z' ? static_cast<std::uint8_t>(c - 'A' + 'a') : c;
+}
+
+bool Label::TypedBy(std::uint16_t key) const {
+  const std::uint8_t c = KeyChar(key);
+  return hasHotkey && c != 0 && SameCharacter(c, Hotkey());
+}
+
+bool Label::AltedBy(std::uint16_t key) const {
+  const std::uint8_t c = AltKeyChar(key);
+  return hasHotkey && c != 0 && c == Hotkey();
+}
+
+Label LabelOf(Text marked) {
+  const std::size_t at = marked.find('~');
+  if (at == Text::npos || at + 1 >= marked.size()) return Label{marked, {}, false};
+  return Label{marked.substr(0, at), marked.substr(at + 1), true};
+}
+
+std::int16_t HotkeyAttr(std::int16_t attr) { return static_cast<std::int16_t>(attr | 0x08); }
+
+std::int16_t DimAttr(std::int16_t attr) { return static_cast<std::int16_t>((attr & 0xF0) | 0x08); }
+
+std::int16_t PutLabel(std::int16_t row, std::int16_t col, const Label& label, std::int16_t attr,
+                      std::int16_t room, bool showHotkey) {
+  const auto fit = [&room](Text text) {
+    const Text shown = text.substr(0, static_cast<std::size_t>(std::max<std::int16_t>(room, 0)));
+    room = Sub16(room, Length16(shown));
+    return shown;
+  };
+  const Text before = fit(label.before);
+  PutText(row, col, before, attr);
+  std::int16_t written = Length16(before);
+  const Text hot = label.hasHotkey ? fit(label.rest.substr(0, 1)) : Text{};
+  PutText(row, Add16(col, written), hot, showHotkey ? HotkeyAttr(attr) : attr);
+  written = Add16(written, Length16(hot));
+  const Text after = fit(label.hasHotkey ? label.rest.substr(1) : label.rest);
+  PutText(row, Add16(col, written), after, attr);
+  return Add16(written, Length16(after));
+}
+
+std::int16_t ScreenRowOf(std::int16_t row) {
+  return Add16(Table().winRow[Table().windowCount], row);
+}
+
+std::int16_t ScreenColOf(std::int16_t col) {
+  return Add16(Table().winCol[Table().windowCount], col);
+}
 
 }  // namespace popwin::popup

@@ -73,4 +73,38 @@ void PrintPadded(std::int16_t row, std::int16_t col, Text text, std::int16_t wid
 // back.
 void PointAt(std::int16_t row, std::int16_t col);
 
+// A label with its hotkey: `~` before a character makes that character the
+// hotkey, and is not drawn; only the first `~` that has a character after it
+// counts. `rest` begins with the hotkey when there is one.
+struct Label {
+  Text before;
+  Text rest;
+  bool hasHotkey = false;
+
+  [[nodiscard]] std::int16_t Length() const;
+  // The hotkey in lower case, 0 for a label without one.
+  [[nodiscard]] std::uint8_t Hotkey() const;
+  // Whether `key` is the hotkey typed as its character (either case), and
+  // whether it is Alt with the hotkey.
+  [[nodiscard]] bool TypedBy(std::uint16_t key) const;
+  [[nodiscard]] bool AltedBy(std::uint16_t key) const;
+};
+[[nodiscard]] Label LabelOf(Text marked);
+
+// The attribute a hotkey is drawn in: the foreground's intensity bit set.
+[[nodiscard]] std::int16_t HotkeyAttr(std::int16_t attr);
+
+// The attribute of what cannot be chosen: dark grey on the background.
+[[nodiscard]] std::int16_t DimAttr(std::int16_t attr);
+
+// Writes a label at a screen position, at most `room` cells of it, in attr
+// with its hotkey in HotkeyAttr(attr) when `showHotkey`; gives the cells
+// written.
+std::int16_t PutLabel(std::int16_t row, std::int16_t col, const Label& label, std::int16_t attr,
+                      std::int16_t room, bool showHotkey = true);
+
+// The top window's interior cell (row, col) as a screen row and column.
+[[nodiscard]] std::int16_t ScreenRowOf(std::int16_t row);
+[[nodiscard]] std::int16_t ScreenColOf(std::int16_t col);
+
 }  // namespace popwin::popup

@@ -86,6 +86,14 @@ TEST(PopupCommands, ReadKeyPrintsEachKeysWord) {
             "key 0x1e41\nkey 0x0231\nkey 0x3920\nkey 0x2b5c\nkey 0x2822\n");
 }
 
+TEST(PopupCommands, AltKeysAreTheBiosWords) {
+  const ScriptRun run = RunScript(
+      "keys \"{Alt+F}{Alt+x}{Alt+1}{Alt+0}{Alt+Q}\"\n"
+      "ReadKey\nReadKey\nReadKey\nReadKey\nReadKey\n");
+  EXPECT_EQ(run.status, 0) << run.errors;
+  EXPECT_EQ(run.output, "key 0x2100\nkey 0x2d00\nkey 0x7800\nkey 0x8100\nkey 0x1000\n");
+}
+
 TEST(PopupCommands, ShowAndAttrsLookAtTheScreenBetweenKeys) {
   const ScriptRun run = RunScript("keys \"{show}{Down}{attrs}{Enter}\"\n" + kFruit + "show\n");
   ASSERT_EQ(run.status, 0) << run.errors;
@@ -115,6 +123,8 @@ TEST(PopupCommands, KeyNamesAreCheckedAsTheStringIsRead) {
            Failing{"keys \"{Enterr}\"", "unknown key {Enterr} in string"},
            Failing{"keys \"{enter}\"", "unknown key {enter} in string"},
            Failing{"keys \"{}\"", "unknown key {} in string"},
+           Failing{"keys \"{Alt+-}\"", "unknown key {Alt+-} in string"},
+           Failing{"keys \"{Alt+FF}\"", "unknown key {Alt+FF} in string"},
            Failing{"keys \"{Up\"", "a { without its } in string"},
            Failing{"keys \"\\b\"", "bad escape \\b in string"},
            Failing{"keys 3", "argument 1 of keys must be a string"},

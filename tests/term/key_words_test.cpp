@@ -70,5 +70,28 @@ TEST(KeyWordsTest, OtherKeysAreNone) {
   }
 }
 
+// What an Escape followed at once by a key means: Alt with a letter or digit
+// is one key, any other key stays a key of its own.
+TEST(KeyWordsTest, EscapeBeforeALetterOrDigitIsAnAltKey) {
+  struct Case {
+    int kind;
+    wint_t code;
+    std::uint16_t word;  // 0: no Alt key
+  };
+  for (const Case& c :
+       {Case{OK, L'f', 0x2100}, Case{OK, L'F', 0x2100}, Case{OK, L'x', 0x2D00},
+        Case{OK, L'1', 0x7800}, Case{OK, L'9', 0x8000}, Case{OK, L'0', 0x8100}, Case{OK, L'-', 0},
+        Case{OK, 0x1B, 0}, Case{OK, 0xE9, 0}, Case{KEY_CODE_YES, KEY_UP, 0}}) {
+    SCOPED_TRACE(::testing::Message() << c.kind << " " << c.code);
+    const std::optional<Key> key = AltKeyOfCurses(c.kind, c.code);
+    EXPECT_EQ(key.has_value(), c.word != 0);
+    if (key) {
+      EXPECT_EQ(key->word, c.word);
+      EXPECT_EQ(emu::AltKeyCharacter(key->word),
+                c.code >= L'A' && c.code <= L'Z' ? c.code - L'A' + L'a' : c.code);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace popwin::term

@@ -53,7 +53,7 @@ TEST_F(PopupAllocationTest, NoPopupAllocatesWhileItRuns) {
   std::vector<std::uint16_t> keys;
   for (int k = 0; k < 200; ++k) {
     for (const std::uint16_t key : {KeyDown, KeyRight, std::uint16_t{0x1E61}, KeyPageDown, KeyLeft,
-                                    KeyBackspace, KeyInsert, KeyEnd, KeyTab}) {
+                                    KeyBackspace, KeyInsert, KeyEnd, KeyTab, AltKey('e')}) {
       keys.push_back(key);
     }
   }
@@ -65,7 +65,7 @@ TEST_F(PopupAllocationTest, NoPopupAllocatesWhileItRuns) {
   // either.
   std::string text = "start";
   text.reserve(255);
-  for (int popup = 0; popup < 3; ++popup) {
+  for (int popup = 0; popup < 4; ++popup) {
     SCOPED_TRACE(popup);
     Feed feed{&keys};
     machine_.SetKeySource(emu::KeySource{Feed::Next, &feed});
@@ -74,6 +74,9 @@ TEST_F(PopupAllocationTest, NoPopupAllocatesWhileItRuns) {
     if (popup == 0) PickList(2, 2, 20, 30, 0x1E, 0x70, FrameDouble, "Items", items, result);
     if (popup == 1) MessageBox("Message", message, "Yes|No|Cancel", result);
     if (popup == 2) InputBox("Input", "Text:", 255, text, result);
+    std::int16_t item = 0;
+    if (popup == 3)
+      MenuBar(0x70, 0x07, "~File=~New|-|!~Save|~Quit;~Edit=Cu~t|~Copy;~Help", result, item);
     const long after = allocations.load();
     EXPECT_EQ(after - before, 0);
     EXPECT_EQ(feed.next, keys.size());

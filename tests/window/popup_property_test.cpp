@@ -25,11 +25,29 @@ using testing::Keyboard;
 constexpr std::uint32_t kSeed = 31337;
 constexpr int kTrials = 400;
 
-constexpr std::uint16_t kNamedKeys[] = {
-    KeyEnter,    KeyEscape, KeyBackspace, KeyTab,  KeyShiftTab, KeyUp,
-    KeyDown,     KeyLeft,   KeyRight,     KeyHome, KeyEnd,      KeyPageUp,
-    KeyPageDown, KeyInsert, KeyDelete,    KeyF1,   KeyF10,      0x1E01 /* Ctrl-A */,
-    0x0300,      0x00E9};
+constexpr std::uint16_t kNamedKeys[] = {KeyEnter,
+                                        KeyEscape,
+                                        KeyBackspace,
+                                        KeyTab,
+                                        KeyShiftTab,
+                                        KeyUp,
+                                        KeyDown,
+                                        KeyLeft,
+                                        KeyRight,
+                                        KeyHome,
+                                        KeyEnd,
+                                        KeyPageUp,
+                                        KeyPageDown,
+                                        KeyInsert,
+                                        KeyDelete,
+                                        KeyF1,
+                                        KeyF10,
+                                        0x1E01 /* Ctrl-A */,
+                                        0x0300,
+                                        0x00E9,
+                                        0x2100 /* Alt+F */,
+                                        0x1200 /* Alt+E */,
+                                        0x7800 /* Alt+1 */};
 
 class PopupPropertyTest : public testing::WindowTest {
  protected:
@@ -79,7 +97,7 @@ class PopupPropertyTest : public testing::WindowTest {
 
   void RunPopup() {
     std::int16_t result = static_cast<std::int16_t>(Pick(-2, 5));
-    switch (Pick(0, 2)) {
+    switch (Pick(0, 3)) {
       case 0: {
         const auto row = static_cast<std::int16_t>(Bad() ? Pick(-3, 30) : Pick(1, 23));
         const auto col = static_cast<std::int16_t>(Bad() ? Pick(-3, 85) : Pick(1, 78));
@@ -97,6 +115,15 @@ class PopupPropertyTest : public testing::WindowTest {
         const std::string bad = RandomText(60);
         MessageBox(RandomText(70), RandomText(Pick(0, 1) == 0 ? 60 : 2000),
                    Bad() ? Text(bad) : Text(buttons[Pick(0, 3)]), result);
+        break;
+      }
+      case 3: {
+        const char* menus[] = {"~File=~New|~Open|-|~Quit;~Edit=Cu~t|~Copy",
+                               "~A=!~x|-|~y\tAlt+Y;~B;~C=~a|~b|~c|~d", "~Only=!~none"};
+        const std::string bad = RandomText(100);
+        std::int16_t item = result;
+        MenuBar(static_cast<std::int16_t>(Pick(0, 255)), static_cast<std::int16_t>(Pick(0, 255)),
+                Bad() ? Text(bad) : Text(menus[Pick(0, 2)]), result, item);
         break;
       }
       default: {

@@ -53,6 +53,11 @@ ScriptKey Named(std::string_view name) {
   for (const NamedKey& key : kNamedKeys) {
     if (key.name == name) return ScriptKey{emu::Key::Pressed(key.word)};
   }
+  constexpr std::string_view kAlt = "Alt+";
+  if (name.size() == kAlt.size() + 1 && name.starts_with(kAlt)) {
+    const std::uint16_t word = emu::AltKeyWord(static_cast<std::uint8_t>(name.back()));
+    if (word != emu::kNoKey) return ScriptKey{emu::Key::Pressed(word)};
+  }
   throw ScriptError{"unknown key {" + std::string(name) + "} in string"};
 }
 

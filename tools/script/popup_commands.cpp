@@ -116,12 +116,23 @@ void RunInputBox(const Arguments& a, ScriptState& session) {
   session.output += accepted != 0 ? "input " + QuotedLine(text) + '\n' : "cancelled\n";
 }
 
+void RunMenuBar(const Arguments& a, ScriptState& session) {
+  std::int16_t menu = 0;
+  std::int16_t item = 0;
+  {
+    const QueuedKeyboard keyboard(session);
+    MenuBar(a[0].number, a[1].number, a[2].text, menu, item);
+  }
+  session.output += "menu " + std::to_string(menu) + " item " + std::to_string(item) + '\n';
+}
+
 constexpr std::array kPopupCommands = {
     Command{"keys", "q", RunKeys},
     Command{"ReadKey", "", RunReadKey},
     Command{"PickList", "iiiiiiitt", RunPickList},
     Command{"MessageBox", "ttt", RunMessageBox},
     Command{"InputBox", "ttit", RunInputBox},
+    Command{"MenuBar", "iit", RunMenuBar},
 };
 
 }  // namespace

@@ -89,6 +89,30 @@ inline constexpr std::array<std::uint8_t, 128> kScanOfCode = [] {
   return static_cast<std::uint16_t>((scan << 8) | code);
 }
 
+// The word of Alt held with a letter (either case) or a digit, as the BIOS
+// gives it: the key's scan code and character 0, with the digit row's Alt
+// codes of their own (Alt+F 0x2100, Alt+X 0x2D00, Alt+1 0x7800, Alt+0
+// 0x8100). kNoKey for any other code: the BIOS has no Alt word for it.
+[[nodiscard]] constexpr std::uint16_t AltKeyWord(std::uint8_t code) {
+  if (code >= 'A' && code <= 'Z') code = static_cast<std::uint8_t>(code - 'A' + 'a');
+  if (code >= 'a' && code <= 'z') return static_cast<std::uint16_t>(detail::kScanOfCode[code] << 8);
+  if (code == '0') return 0x8100;
+  if (code >= '1' && code <= '9') return static_cast<std::uint16_t>((0x78 + code - '1') << 8);
+  return kNoKey;
+}
+
+// The letter (in lower case) or digit of an Alt word; 0 for any other word.
+[[nodiscard]] constexpr std::uint8_t AltKeyCharacter(std::uint16_t word) {
+  if ((word & 0xFFu) != 0 || word == kNoKey) return 0;
+  for (std::uint8_t c = 'a'; c <= 'z'; ++c) {
+    if (AltKeyWord(c) == word) return c;
+  }
+  for (std::uint8_t c = '0'; c <= '9'; ++c) {
+    if (AltKeyWord(c) == word) return c;
+  }
+  return 0;
+}
+
 // The character of a key word: 0 for a key without one.
 [[nodiscard]] constexpr std::uint8_t KeyCharacter(std::uint16_t word) {
   return static_cast<std::uint8_t>(word & 0xFFu);

@@ -43,4 +43,12 @@ void KeyWaiting(std::int16_t& waiting);
 // The character of a key word; 0 for a key without one.
 [[nodiscard]] constexpr std::uint8_t KeyChar(std::uint16_t key) { return emu::KeyCharacter(key); }
 
+// The word of Alt with a letter (either case) or a digit, NoKey for any other
+// character; and the other way, the letter (lower case) or digit of an Alt
+// word, 0 for any other word.
+[[nodiscard]] constexpr std::uint16_t AltKey(std::uint8_t c) { return emu::AltKeyWord(c); }
+[[nodiscard]] constexpr std::uint8_t AltKeyChar(std::uint16_t key) {
+  return emu::AltKeyCharacter(key);
+}
+
 }  // namespace popwin

@@ -1,4 +1,6 @@
-// Pop-ups built from windows: a pick list, a message box and an input box.
+// Pop-ups built from windows: a pick list, a message box, an input box, a
+// menu bar with pull-down menus, a dialog of several controls and a text
+// viewer.
 // Each opens its window on top of the stack, reads keys until a choice is
 // made or the pop-up is cancelled, and removes its window again, so that on
 // return the screen (characters and attributes), the window table's open
@@ -77,5 +79,29 @@ void MessageBox(const Text& title, const Text& text, const Text& buttons, std::i
 // Stops with code 5 for a maxLength below 0 or above 255.
 void InputBox(const Text& title, const Text& prompt, const std::int16_t& maxLength,
               std::string& text, std::int16_t& accepted);
+
+// A menu bar across row 1 in `attr`, its titles from column 2 with a blank
+// on each side, and pull-down menus under them, framed single in `attr` with
+// a shadow. `menus` is menus separated by ';', each "Title=Entry|Entry|...";
+// a title without '=' (or with nothing after it) is chosen by itself. In a
+// title or an entry, '~' before a character makes it the hotkey, drawn with
+// the foreground's intensity bit set; an entry "-" is a separator line, one
+// beginning with '!' is drawn in dark grey and never chosen, and text after a
+// tab character is its shortcut, drawn right-aligned. The bar in `barAttr`
+// covers the highlighted title, and the entry under it in the open menu.
+// The call starts on the bar with the first title highlighted and no menu
+// open. On the bar, Left and Right move round the titles, Enter or Down
+// opens the highlighted one, a title's hotkey (either case) or Alt with it
+// opens that one, and Escape ends the call. In an open menu, Up and Down
+// move over the entries that can be chosen (round the ends), Left and Right
+// open the neighbouring menu, Alt with a title's hotkey opens that one,
+// Enter or an entry's hotkey (either case) chooses, and Escape closes the
+// menu back to the bar. `menu` and `item` become the chosen title's number
+// and entry's number (from 1, counting every entry but separators; item 0
+// for a title chosen by itself), both 0 when nothing was chosen. Stops with
+// code 5 for no menus, more titles than the bar holds, or a menu of more
+// than 22 entries or wider than the screen.
+void MenuBar(const std::int16_t& attr, const std::int16_t& barAttr, const Text& menus,
+             std::int16_t& menu, std::int16_t& item);
 
 }  // namespace popwin
