@@ -22,6 +22,7 @@ constexpr std::string_view kHelp =
     "adapter); NO_COLOR shows it without colours; COLORTERM=truecolor asks for\n"
     "24-bit colour.\n"
     "Status: 0 at END or the end of input, 2 for a bad argument or POPWIN_PACE,\n"
+    "1 when standard input cannot be read or the final screen cannot be written,\n"
     "128 plus the signal that ended the run.\n";
 
 }  // namespace
@@ -30,5 +31,6 @@ int main(int argc, char** argv) {
   const popwin::term::ProgramSetup setup =
       popwin::term::ReadProgramSetup(argc, argv, "popwin-demo", kHelp);
   if (setup.exitStatus) return *setup.exitStatus;
-  return popwin::term::RunProgram(popwin::demo::RunDemo, setup.pace);
+  return popwin::term::CloseStandardOutput(
+      popwin::term::RunProgram(popwin::demo::RunDemo, setup.pace));
 }

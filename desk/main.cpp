@@ -28,7 +28,8 @@ constexpr std::string_view kHelp =
     "adapter); NO_COLOR shows it without colours; COLORTERM=truecolor asks for\n"
     "24-bit colour.\n"
     "Status: 0 on quitting or at the end of input, 2 for a bad argument or\n"
-    "POPWIN_PACE, 128 plus the signal that ended the run.\n";
+    "POPWIN_PACE, 1 when standard input cannot be read or the final screen cannot\n"
+    "be written, 128 plus the signal that ended the run.\n";
 
 std::optional<popwin::desk::Pointer> TakePointer() {
   const std::optional<popwin::term::MouseEvent> event = popwin::term::TakeMouseEvent();
@@ -63,5 +64,6 @@ int main(int argc, char** argv) {
       popwin::term::ReadProgramSetup(argc, argv, "popwin-desk", kHelp);
   if (setup.exitStatus) return *setup.exitStatus;
   popwin::term::WantMouse();
-  return popwin::term::RunProgram(RunDeskWithMouse, setup.pace);
+  return popwin::term::CloseStandardOutput(
+      popwin::term::RunProgram(RunDeskWithMouse, setup.pace));
 }

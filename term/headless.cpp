@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <string_view>
 
+#include "popwin/common/printable.hpp"
 #include "term/signals.hpp"
 
 namespace popwin::term {
@@ -16,15 +17,20 @@ bool ChooseHeadless(bool inputIsTerminal, bool outputIsTerminal, const char* ter
   return name.empty() || name == "dumb";
 }
 
-std::string HeadlessNotice(bool inputIsTerminal, const char* term, bool unknownTerminal) {
+std::string HeadlessNotice(bool inputIsTerminal, bool outputIsTerminal, const char* term,
+                           bool unknownTerminal) {
   if (!inputIsTerminal) return {};
   std::string why;
-  if (term == nullptr || term[0] == '\0') {
+  // Output sent to a file or a pipe by someone typing at the terminal: what
+  // they type is read as lines while it echoes, which needs saying.
+  if (!outputIsTerminal) {
+    why = "output is not a terminal";
+  } else if (term == nullptr || term[0] == '\0') {
     why = "TERM is not set";
   } else if (std::string_view(term) == "dumb") {
     why = "TERM is dumb";
   } else if (unknownTerminal) {
-    why = "unknown TERM=" + std::string(term);
+    why = "unknown TERM=" + Printable(term);
   } else {
     return {};
   }
@@ -47,8 +53,10 @@ bool LineKeys::Refill() {
       end_ = static_cast<std::size_t>(got);
       return true;
     }
-    // A read error ends the input like its end: there is nothing more to type.
+    // A read error ends the input like its end: there is nothing more to
+    // type. It is kept, so that the run is not taken for a whole one.
     if (got < 0 && errno == EINTR) continue;
+    if (got < 0) readError_ = errno;
     return false;
   }
 }

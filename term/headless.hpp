@@ -15,16 +15,18 @@ namespace popwin::term {
 [[nodiscard]] bool ChooseHeadless(bool inputIsTerminal, bool outputIsTerminal, const char* term);
 
 // Why a run goes headless although a person is at a terminal (standard input
-// is one): TERM unset, empty or "dumb", or `unknownTerminal`, a TERM that the
-// description database does not have. One line for standard error, without
-// its line end; empty when no word is due.
-[[nodiscard]] std::string HeadlessNotice(bool inputIsTerminal, const char* term,
-                                         bool unknownTerminal);
+// is one): standard output is not a terminal, TERM is unset, empty or "dumb",
+// or `unknownTerminal`, a TERM that the description database does not have
+// (quoted through Printable). One line for standard error, without its line
+// end; empty when no word is due.
+[[nodiscard]] std::string HeadlessNotice(bool inputIsTerminal, bool outputIsTerminal,
+                                         const char* term, bool unknownTerminal);
 
 // Types the bytes of a file descriptor as keys: '\n' is Enter, 0x08 and 0x7F
 // Backspace, 0x1B Escape, 32 to 126 themselves, each with the word of its PC
 // key; every other byte (a '\r' before '\n' among them) is skipped. A last
-// line without '\n' still ends with Enter. Then EndOfInput, for good. Reads
+// line without '\n' still ends with Enter. Then EndOfInput, for good; a read
+// that fails ends the input too, and ReadError keeps why. Reads
 // through one fixed buffer, so a line of any length costs no memory. With
 // `stopped`, the input also ends once it says so; the wait for input then
 // lets the held signals in (see HoldSignals), so one that arrives while it
@@ -40,6 +42,8 @@ class LineKeys {
   [[nodiscard]] bool Ready();
   // The machine's key source reading from this object.
   [[nodiscard]] emu::KeySource Source();
+  // The errno of a read that failed (the input then ended there), or 0.
+  [[nodiscard]] int ReadError() const { return readError_; }
 
  private:
   [[nodiscard]] bool Refill();
@@ -52,6 +56,7 @@ class LineKeys {
   bool lineOpen_ = false;
   bool ended_ = false;
   bool interrupted_ = false;
+  int readError_ = 0;
 };
 
 }  // namespace popwin::term

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "popwin/common/printable.hpp"
 #include "popwin/term/pace_name.hpp"
 #include "popwin/term/run.hpp"
 
@@ -41,7 +42,7 @@ ProgramSetup ReadProgramSetup(int argc, char** argv, std::string_view name, std:
     const bool knownFirst = argument == "--help" || argument == "-h" || argument == "--version";
     const std::string_view unknown = knownFirst ? std::string_view(argv[2]) : argument;
     std::fprintf(stderr, "%s: unknown argument %s\n", program.c_str(),
-                 std::string(unknown.substr(0, 200)).c_str());
+                 Printable(unknown.substr(0, 200)).c_str());
     PrintUsage(stderr, name);
     return ProgramSetup{kUsageStatus};
   }
@@ -50,7 +51,7 @@ ProgramSetup ReadProgramSetup(int argc, char** argv, std::string_view name, std:
     const std::optional<emu::Pace> named = PaceNamed(chosen);
     if (!named) {
       std::fprintf(stderr, "%s: POPWIN_PACE must be %s, not %s\n", program.c_str(),
-                   std::string(kPaceNames).c_str(), chosen);
+                   std::string(kPaceNames).c_str(), Printable(chosen).c_str());
       return ProgramSetup{kUsageStatus};
     }
     setup.pace = *named;

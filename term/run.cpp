@@ -2,7 +2,9 @@
 
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include "popwin/common/error.hpp"
@@ -19,14 +21,30 @@ namespace {
 
 std::FILE* headlessOutput = nullptr;
 
-void WriteFinalScreen(std::FILE* output) {
+// Returns the errno of a failed write, or 0: the flush is part of the
+// write, so that a full disk is seen here and not lost at the exit.
+int WriteFinalScreen(std::FILE* output) {
   const std::string rows = DumpTextRows();
-  std::fwrite(rows.data(), 1, rows.size(), output);
-  std::fflush(output);
+  errno = 0;
+  const std::size_t wrote = std::fwrite(rows.data(), 1, rows.size(), output);
+  if (std::fflush(output) != 0 || wrote != rows.size() || std::ferror(output) != 0) {
+    return errno != 0 ? errno : EIO;
+  }
+  return 0;
+}
+
+void SayFailure(const char* what, int error) {
+  std::fprintf(stderr, "popwin: %s: %s\n", what, std::strerror(error));
 }
 
 void RunErrorHeadless(ErrorCode code, const Place& at) {
-  if (headlessOutput != nullptr) WriteFinalScreen(headlessOutput);
+  // The runtime error's code is the status either way; a lost screen is
+  // said before its report.
+  if (headlessOutput != nullptr) {
+    if (const int error = WriteFinalScreen(headlessOutput); error != 0) {
+      SayFailure("write error", error);
+    }
+  }
   ReportAndExit(code, at);
 }
 
@@ -49,16 +67,32 @@ int RunHeadless(Program program, int inputFd, std::FILE* output) {
   machine.SetKeySource(emu::KeySource{});
   const int stop = StopSignal();
   ReleaseSignals();
-  WriteFinalScreen(output);
-  return stop == 0 ? 0 : 128 + stop;
+  const int readError = keys.ReadError();
+  if (readError != 0) SayFailure("read error", readError);
+  const int writeError = WriteFinalScreen(output);
+  if (writeError != 0) SayFailure("write error", writeError);
+  if (stop != 0) return 128 + stop;
+  return readError != 0 || writeError != 0 ? kFileStatus : 0;
+}
+
+int CloseStandardOutput(int status) {
+  // A failed flush was said already and makes the close fail again; a
+  // standard output closed from the start that was never written is no loss.
+  const bool flushed = std::ferror(stdout) == 0;
+  if (std::fclose(stdout) != 0 && flushed && errno != EBADF) {
+    SayFailure("write error", errno);
+    if (status == 0) return kFileStatus;
+  }
+  return status;
 }
 
 int RunProgram(Program program, emu::Pace pace) {
   const bool inputIsTerminal = isatty(STDIN_FILENO) == 1;
+  const bool outputIsTerminal = isatty(STDOUT_FILENO) == 1;
   const char* name = std::getenv("TERM");
-  const bool headless = ChooseHeadless(inputIsTerminal, isatty(STDOUT_FILENO) == 1, name);
+  const bool headless = ChooseHeadless(inputIsTerminal, outputIsTerminal, name);
   if (headless || !StartTerminal(CurrentDisplay())) {
-    const std::string notice = HeadlessNotice(inputIsTerminal, name, !headless);
+    const std::string notice = HeadlessNotice(inputIsTerminal, outputIsTerminal, name, !headless);
     if (!notice.empty()) std::fprintf(stderr, "%s\n", notice.c_str());
     return RunHeadless(program, STDIN_FILENO, stdout);
   }

@@ -12,6 +12,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "tests/e2e/pane_cells.hpp"
@@ -427,21 +428,27 @@ TEST_F(DemoTerminalTest, QuitKeyRestoresTheTerminal) {
 TEST_F(DemoTerminalTest, HeadlessAtATerminalSaysWhy) {
   struct Case {
     const char* setting;
+    // Where the output goes: the terminal, a file, or a pipe with the
+    // errors (`make run 2>&1 | tee log`).
+    const char* redirection;
     std::string said;
   };
   const std::string ending = "; running headless (Ctrl-D ends the input)";
-  for (const Case& c : {Case{"env -u TERM", "popwin: TERM is not set" + ending},
-                        Case{"TERM=dumb", "popwin: TERM is dumb" + ending},
-                        Case{"TERM=nosuchterm", "popwin: unknown TERM=nosuchterm" + ending}}) {
-    SCOPED_TRACE(c.setting);
-    TmuxSession session(PaneRunning(std::string(c.setting) + " '" + POPWIN_DEMO_PATH +
-                                    "'; echo \"status $?\"; read line"));
+  const std::string redirected = "popwin: output is not a terminal" + ending;
+  for (const Case& c : {Case{"env -u TERM", "", "popwin: TERM is not set" + ending},
+                        Case{"TERM=dumb", "", "popwin: TERM is dumb" + ending},
+                        Case{"TERM=nosuchterm", "", "popwin: unknown TERM=nosuchterm" + ending},
+                        Case{"", " >/dev/null", redirected}, Case{"", " 2>&1 | cat", redirected}}) {
+    SCOPED_TRACE(std::string(c.setting) + c.redirection);
+    TmuxSession session(PaneRunning(std::string(c.setting) + " '" + POPWIN_DEMO_PATH + "'" +
+                                    c.redirection + "; echo \"status $?\"; read line"));
     ASSERT_TRUE(session.WaitForRow(1, c.said)) << session.Capture();
     EXPECT_EQ(session.Row(2), "");
     session.Type("END");
     session.Press("Enter");
     ASSERT_TRUE(session.WaitForText("status 0")) << session.Capture();
-    EXPECT_NE(session.Capture(false, true).find(kWindow1Top), std::string::npos);
+    const bool screenShown = std::string_view(c.redirection) != " >/dev/null";
+    EXPECT_EQ(session.Capture(false, true).find(kWindow1Top) != std::string::npos, screenShown);
   }
 }
 

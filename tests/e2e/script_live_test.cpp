@@ -157,5 +157,20 @@ TEST_F(ScriptLiveTest, TheEndIsToldOutsideTheScreenWhereThereIsRoom) {
   }
 }
 
+// A failing script says why on the screen's edge while the screen is still
+// shown, its bytes made printable, and not only once the key is pressed.
+TEST_F(ScriptLiveTest, AFailingScriptSaysWhyAtOnce) {
+  const ScriptFile script(GrowingScript(1) + "Bogus\x1b]0;owned\x07\n");
+  PaneSetup setup = LiveRun(script);
+  setup.height = 26;
+  TmuxSession session(setup);
+  const std::string notice = "Stopped at line 4: unknown command Bogus\\x1b]0;owned\\x07; a key leaves.";
+  ASSERT_TRUE(session.WaitForRow(26, notice)) << session.Capture();
+  EXPECT_EQ(session.Row(25), kEndMark);
+  EXPECT_EQ(session.Format("#{pane_title}").find("owned"), std::string::npos);
+  session.Type("x");
+  ASSERT_TRUE(session.WaitForText("live status 2")) << session.Capture();
+}
+
 }  // namespace
 }  // namespace popwin::testing

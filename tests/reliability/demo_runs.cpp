@@ -22,7 +22,8 @@ Finished RunHeadlessDemo(const std::string& path, const std::string& input) {
   return RunToEnd({"timeout", "-k", "10", kHangGuardSeconds, path}, input, {"TERM=xterm"});
 }
 
-Finished RunWithClosedOutput(const std::string& path, const std::string& input) {
+Finished RunWithClosedOutput(const std::string& path, const std::string& input,
+                             bool sigpipeIgnored) {
   const TempFile in(input);
   const TempFile err;
   int output[2];
@@ -32,8 +33,9 @@ Finished RunWithClosedOutput(const std::string& path, const std::string& input) 
   const pid_t child = fork();
   if (child < 0) throw std::runtime_error("fork failed");
   if (child == 0) {
-    // As a shell starts a pipeline's command: SIGPIPE at its default.
-    signal(SIGPIPE, SIG_DFL);
+    // As a shell starts a pipeline's command: SIGPIPE at its default, or
+    // ignored as a shell or a service manager may leave it.
+    signal(SIGPIPE, sigpipeIgnored ? SIG_IGN : SIG_DFL);
     dup2(in.Fd(), STDIN_FILENO);
     dup2(output[1], STDOUT_FILENO);
     dup2(err.Fd(), STDERR_FILENO);

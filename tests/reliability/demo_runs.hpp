@@ -19,7 +19,8 @@ inline constexpr int kSigpipeStatus = 128 + SIGPIPE;
 [[nodiscard]] Finished RunHeadlessDemo(const std::string& path, const std::string& input);
 
 // The program headless on `input` with standard output a pipe whose reader
-// has already gone.
-[[nodiscard]] Finished RunWithClosedOutput(const std::string& path, const std::string& input);
+// has already gone; with `sigpipeIgnored`, its write then fails with EPIPE.
+[[nodiscard]] Finished RunWithClosedOutput(const std::string& path, const std::string& input,
+                                           bool sigpipeIgnored = false);
 
 }  // namespace popwin::testing

@@ -1,11 +1,14 @@
 // The command line of popwin-script, run as a program.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -31,13 +34,16 @@ void WriteAll(const std::string& path, const std::string& text) {
 }
 
 // Runs the program through the shell with these arguments (already quoted
-// where needed) and standard input from `input`.
-Finished RunProgram(const std::string& arguments, const std::string& input = "") {
+// where needed) and standard input from `input`; `before` is shell text run
+// first in the same shell (a limit, a trap), `as` a command the program runs
+// under (setpriv).
+Finished RunProgram(const std::string& arguments, const std::string& input = "",
+                    const std::string& before = "", const std::string& as = "") {
   const std::string inputPath = TempPath("stdin");
   const std::string errorPath = TempPath("stderr");
   WriteAll(inputPath, input);
-  const std::string command =
-      std::string(POPWIN_SCRIPT_PROGRAM) + ' ' + arguments + " <" + inputPath + " 2>" + errorPath;
+  const std::string command = before + as + std::string(POPWIN_SCRIPT_PROGRAM) + ' ' + arguments +
+                              " <" + inputPath + " 2>" + errorPath;
   Finished finished;
   FILE* pipe = popen(command.c_str(), "r");
   if (pipe == nullptr) return finished;
@@ -117,6 +123,76 @@ TEST(Program, WritesThePicturesAlsoAfterARuntimeError) {
   const Finished unwritable = RunProgram("--svg " + TempPath("no-such-folder/x.svg"), "");
   EXPECT_EQ(unwritable.status, 1);
   EXPECT_NE(unwritable.errors.find("cannot write"), std::string::npos);
+}
+
+// A file the user cannot read, when the tests run as root: the program runs
+// as nobody, for whom the permission holds.
+std::string AsAnotherUserWhenRoot() {
+  if (geteuid() != 0) return "";
+  return access("/usr/bin/setpriv", X_OK) == 0
+             ? "/usr/bin/setpriv --reuid=65534 --regid=65534 --clear-groups "
+             : "unavailable";
+}
+
+TEST(Program, AScriptThatCannotBeReadIsOneLineAndStatus1) {
+  const std::string folder = TempPath("folder");
+  mkdir(folder.c_str(), 0755);
+  const std::string locked = TempPath("locked.pws");
+  WriteAll(locked, "echo \"never\"\n");
+  chmod(locked.c_str(), 0);
+  struct Case {
+    std::string path;
+    std::string as;
+    const char* reason;
+  };
+  std::vector<Case> cases = {Case{folder, "", "Is a directory"},
+                             Case{TempPath("missing.pws"), "", "No such file or directory"},
+                             // A device whose read fails: page 0 is never mapped.
+                             Case{"/proc/self/mem", "", "Input/output error"}};
+  if (const std::string as = AsAnotherUserWhenRoot(); as != "unavailable") {
+    cases.push_back(Case{locked, as, "Permission denied"});
+  }
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    const Finished run = RunProgram(c.path, "", "", c.as);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.output, "");
+    EXPECT_EQ(run.errors, "popwin-script: cannot read " + c.path + ": " + c.reason + '\n');
+  }
+}
+
+// As `popwin-script <(make-script)` gives it: read to its end.
+TEST(Program, AFifoIsReadToItsEnd) {
+  const std::string fifo = TempPath("fifo");
+  std::remove(fifo.c_str());
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  const Finished run = RunProgram(fifo, "", "(printf 'echo \"through\"\\n' >" + fifo + " &); ");
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.output, "through\n");
+  std::remove(fifo.c_str());
+}
+
+// A picture whose write fails half way (a file size limit stands for a full
+// disk, and holds for root too) leaves the old one and no temporary beside it.
+TEST(Program, AFailedPictureLeavesTheOldOne) {
+  const std::string folder = TempPath("pictures");
+  mkdir(folder.c_str(), 0755);
+  const std::string svg = folder + "/screen.svg";
+  WriteAll(svg, "the old picture\n");
+  // Rows of text make the picture larger than the limit; the message is not.
+  std::string rows;
+  for (int row = 1; row <= 25; ++row) {
+    rows += "PutText " + std::to_string(row) + " 1 \"new picture \"*6 0x1e\n";
+  }
+  const Finished run = RunProgram("--svg " + svg, rows, "trap '' XFSZ; ulimit -f 1; ");
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.errors, "popwin-script: cannot write " + svg + ": File too large\n");
+  EXPECT_EQ(ReadAll(svg), "the old picture\n");
+  const Finished listed = RunProgram("", "", "ls " + folder + "; exit; ");
+  EXPECT_EQ(listed.output, "screen.svg\n");
+  // Without the limit, it is replaced whole.
+  EXPECT_EQ(RunProgram("--svg " + svg, "PutText 1 1 \"new\" 0x1e\n").status, 0);
+  EXPECT_NE(ReadAll(svg).find(">new</text>"), std::string::npos);
 }
 
 }  // namespace

@@ -51,22 +51,30 @@ TEST(HeadlessTest, OnlyTwoTerminalsAndANamedTerminalGoLive) {
 TEST(HeadlessTest, AtATerminalTheNoticeSaysWhyItIsHeadless) {
   struct Case {
     bool input;
+    bool output;
     const char* term;
     bool unknown;
     std::string notice;
   };
   const std::string ending = "; running headless (Ctrl-D ends the input)";
-  for (const Case& c : {Case{true, nullptr, false, "popwin: TERM is not set" + ending},
-                        Case{true, "", false, "popwin: TERM is not set" + ending},
-                        Case{true, "dumb", false, "popwin: TERM is dumb" + ending},
-                        Case{true, "vt999", true, "popwin: unknown TERM=vt999" + ending},
-                        // Output sent elsewhere by the user: no word is due.
-                        Case{true, "xterm", false, ""},
-                        // No person at a terminal: a pipe or a file.
-                        Case{false, nullptr, false, ""}, Case{false, "vt999", true, ""}}) {
-    SCOPED_TRACE(::testing::Message() << c.input << " TERM=" << (c.term ? c.term : "(unset)"));
-    EXPECT_EQ(HeadlessNotice(c.input, c.term, c.unknown), c.notice);
+  const std::string redirected = "popwin: output is not a terminal" + ending;
+  for (const Case& c :
+       {Case{true, true, nullptr, false, "popwin: TERM is not set" + ending},
+        Case{true, true, "", false, "popwin: TERM is not set" + ending},
+        Case{true, true, "dumb", false, "popwin: TERM is dumb" + ending},
+        Case{true, true, "vt999", true, "popwin: unknown TERM=vt999" + ending},
+        // Output sent elsewhere by the person typing: the lines are read as
+        // they echo, whatever TERM says.
+        Case{true, false, "xterm", false, redirected}, Case{true, false, nullptr, false, redirected},
+        // A TERM from a hostile environment is quoted, not sent.
+        Case{true, true, "a\x1b]0;x\x07", true, "popwin: unknown TERM=a\\x1b]0;x\\x07" + ending},
+        // No person at a terminal: a pipe or a file.
+        Case{false, true, nullptr, false, ""}, Case{false, false, "vt999", true, ""}}) {
+    SCOPED_TRACE(::testing::Message() << c.input << c.output
+                                      << " TERM=" << (c.term ? c.term : "(unset)"));
+    EXPECT_EQ(HeadlessNotice(c.input, c.output, c.term, c.unknown), c.notice);
   }
+  EXPECT_LE(redirected.size(), 80u);
 }
 
 std::vector<Key> AllKeys(const std::string& bytes) {

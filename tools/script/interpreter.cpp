@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "popwin/common/error.hpp"
+#include "popwin/common/printable.hpp"
 #include "popwin/screen/console.hpp"
 #include "popwin/window.hpp"
 #include "tools/script/command.hpp"
@@ -80,7 +81,8 @@ void RunLine(std::string_view line, ScriptState& session, int& commandsRun) {
     throw ScriptError{"a line must start with a command name"};
   }
   const Command* command = FindCommand(tokens.front().spelling);
-  if (command == nullptr) throw ScriptError{"unknown command " + tokens.front().spelling};
+  if (command == nullptr)
+    throw ScriptError{"unknown command " + Printable(tokens.front().spelling)};
   if (command->name == kModeCommand && commandsRun > 0) {
     throw ScriptError{"mode must be the first command"};
   }

@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "popwin/common/printable.hpp"
+
 namespace popwin::script {
 
 namespace {
@@ -58,7 +60,7 @@ ScriptKey Named(std::string_view name) {
     const std::uint16_t word = emu::AltKeyWord(static_cast<std::uint8_t>(name.back()));
     if (word != emu::kNoKey) return ScriptKey{emu::Key::Pressed(word)};
   }
-  throw ScriptError{"unknown key {" + std::string(name) + "} in string"};
+  throw ScriptError{"unknown key {" + Printable(name) + "} in string"};
 }
 
 // A byte typed as the key that types it; its kind is the one the console

@@ -5,6 +5,8 @@
 #include <optional>
 #include <utility>
 
+#include "popwin/common/printable.hpp"
+
 namespace popwin::script {
 
 namespace {
@@ -47,10 +49,10 @@ Token LexInteger(std::string_view spelling) {
   const bool hex = rest.size() >= 2 && rest[0] == '0' && rest[1] == 'x';
   const std::optional<long long> magnitude =
       hex ? ParseDigits(rest.substr(2), 16) : ParseDigits(rest, 10);
-  if (!magnitude) throw ScriptError{"bad integer " + std::string(spelling)};
+  if (!magnitude) throw ScriptError{"bad integer " + Printable(spelling)};
   const long long value = negative ? -*magnitude : *magnitude;
   if (!std::in_range<std::int16_t>(value)) {
-    throw ScriptError{"integer out of range: " + std::string(spelling)};
+    throw ScriptError{"integer out of range: " + Printable(spelling)};
   }
   Token token;
   token.kind = TokenKind::Integer;
@@ -75,10 +77,9 @@ Token LexString(std::string_view line, std::size_t start, std::size_t& end) {
     const std::string_view count = line.substr(at + 1, countEnd - at - 1);
     const std::optional<long long> repeat = ParseDigits(count, 10);
     if (!repeat) {
-      throw ScriptError{"bad repeat count *" + std::string(count)};
+      throw ScriptError{"bad repeat count *" + Printable(count)};
     }
-    if (*repeat > kMaxRepeat)
-      throw ScriptError{"repeat count out of range: *" + std::string(count)};
+    if (*repeat > kMaxRepeat) throw ScriptError{"repeat count out of range: *" + Printable(count)};
     token.repeat = static_cast<std::int16_t>(*repeat);
     at = countEnd;
   }
@@ -113,8 +114,10 @@ void DecodeBody(const std::string& body, bool keysAllowed, OnByte&& onByte, OnKe
                             : emu::Key::Kind::Escape);
       ++at;
     } else {
+      // The backslash is the escape's own, shown as written; what follows it
+      // is the script's bytes.
       const std::size_t shown = escape == 'x' ? std::min<std::size_t>(4, body.size() - at) : 2;
-      throw ScriptError{"bad escape " + body.substr(at, shown) + " in string"};
+      throw ScriptError{"bad escape \\" + Printable(body.substr(at + 1, shown - 1)) + " in string"};
     }
   }
 }

@@ -3,7 +3,9 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <string>
 
+#include "popwin/common/printable.hpp"
 #include "term/headless.hpp"
 #include "term/live_display.hpp"
 #include "term/terminal.hpp"
@@ -14,6 +16,15 @@ namespace {
 
 bool StopRequested(void* /*context*/) { return term::TerminalStopped(); }
 
+// "line 3: unknown command nope" from the message printed at the end, whose
+// quoted bytes are already made printable.
+std::string FailureNotice(std::string_view errors) {
+  constexpr std::string_view kProgram = "popwin-script: ";
+  if (errors.substr(0, kProgram.size()) == kProgram) errors.remove_prefix(kProgram.size());
+  if (!errors.empty() && errors.back() == '\n') errors.remove_suffix(1);
+  return "Stopped at " + std::string(errors) + "; a key leaves.";
+}
+
 }  // namespace
 
 std::string StartLiveTerminal(Session& library) {
@@ -23,7 +34,7 @@ std::string StartLiveTerminal(Session& library) {
   const char* name = std::getenv("TERM");
   if (term::ChooseHeadless(true, true, name) || !term::StartTerminal(library.display)) {
     return std::string("--live needs TERM to name a terminal with a description, not \"") +
-           (name == nullptr ? "" : name) + '"';
+           Printable(name == nullptr ? "" : name) + '"';
   }
   return {};
 }
@@ -39,8 +50,11 @@ ScriptRun RunScriptLive(std::string_view script, Session& library, emu::Pace pac
     display.stopRequested = StopRequested;
     run = RunScript(script, library, display);
     // The screen stays until a key is pressed; the line that says so lies
-    // outside the emulated screen where the terminal has room.
-    term::ShowNotice("The script has ended: press a key to leave.");
+    // outside the emulated screen where the terminal has room. A script that
+    // failed says why there at once: its message is otherwise printed only
+    // once the terminal is given back.
+    term::ShowNotice(run.errors.empty() ? std::string("The script has ended: press a key to leave.")
+                                        : FailureNotice(run.errors));
     static_cast<void>(term::WaitForKey());
   }
   // The terminal's status is kept for the run's.
