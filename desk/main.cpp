@@ -64,6 +64,5 @@ int main(int argc, char** argv) {
       popwin::term::ReadProgramSetup(argc, argv, "popwin-desk", kHelp);
   if (setup.exitStatus) return *setup.exitStatus;
   popwin::term::WantMouse();
-  return popwin::term::CloseStandardOutput(
-      popwin::term::RunProgram(RunDeskWithMouse, setup.pace));
+  return popwin::term::CloseStandardOutput(popwin::term::RunProgram(RunDeskWithMouse, setup.pace));
 }

@@ -164,7 +164,8 @@ TEST_F(ScriptLiveTest, AFailingScriptSaysWhyAtOnce) {
   PaneSetup setup = LiveRun(script);
   setup.height = 26;
   TmuxSession session(setup);
-  const std::string notice = "Stopped at line 4: unknown command Bogus\\x1b]0;owned\\x07; a key leaves.";
+  const std::string notice =
+      "Stopped at line 4: unknown command Bogus\\x1b]0;owned\\x07; a key leaves.";
   ASSERT_TRUE(session.WaitForRow(26, notice)) << session.Capture();
   EXPECT_EQ(session.Row(25), kEndMark);
   EXPECT_EQ(session.Format("#{pane_title}").find("owned"), std::string::npos);

@@ -65,13 +65,14 @@ TEST(HeadlessTest, AtATerminalTheNoticeSaysWhyItIsHeadless) {
         Case{true, true, "vt999", true, "popwin: unknown TERM=vt999" + ending},
         // Output sent elsewhere by the person typing: the lines are read as
         // they echo, whatever TERM says.
-        Case{true, false, "xterm", false, redirected}, Case{true, false, nullptr, false, redirected},
+        Case{true, false, "xterm", false, redirected},
+        Case{true, false, nullptr, false, redirected},
         // A TERM from a hostile environment is quoted, not sent.
         Case{true, true, "a\x1b]0;x\x07", true, "popwin: unknown TERM=a\\x1b]0;x\\x07" + ending},
         // No person at a terminal: a pipe or a file.
         Case{false, true, nullptr, false, ""}, Case{false, false, "vt999", true, ""}}) {
-    SCOPED_TRACE(::testing::Message() << c.input << c.output
-                                      << " TERM=" << (c.term ? c.term : "(unset)"));
+    SCOPED_TRACE(::testing::Message()
+                 << c.input << c.output << " TERM=" << (c.term ? c.term : "(unset)"));
     EXPECT_EQ(HeadlessNotice(c.input, c.output, c.term, c.unknown), c.notice);
   }
   EXPECT_LE(redirected.size(), 80u);
