@@ -7,7 +7,7 @@
 #include "popwin/screen/display.hpp"
 #include "popwin/screen/rect.hpp"
 #include "popwin/window.hpp"
-#include "window/covered.hpp"
+#include "window/geometry.hpp"
 #include "window/shadow.hpp"
 #include "window/stack.hpp"
 #include "window/stack_plan.hpp"

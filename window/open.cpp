@@ -1,7 +1,7 @@
 #include "popwin/common/checked.hpp"
 #include "popwin/screen/rect.hpp"
 #include "popwin/window.hpp"
-#include "window/covered.hpp"
+#include "window/geometry.hpp"
 
 namespace popwin {
 
@@ -37,15 +37,15 @@ void GrowWindow(const std::int16_t& row, const std::int16_t& col, const std::int
   }
 }
 
+void Shade(const Rect& strip) {
+  PaintRect(strip.row, strip.col, strip.height, strip.width, kShadowAttr);
+}
+
 void PaintShadow(const std::int16_t& row, const std::int16_t& col, const std::int16_t& height,
                  const std::int16_t& width, const std::int16_t& shadowMode) {
-  if (shadowMode == kShadowLowerLeft) {
-    PaintRect(Add16(row, 1), Sub16(col, 2), Sub16(height, 1), 2, kShadowAttr);
-    PaintRect(Add16(row, height), Sub16(col, 2), 1, width, kShadowAttr);
-  } else if (shadowMode == kShadowLowerRight) {
-    PaintRect(Add16(row, 1), Add16(col, width), Sub16(height, 1), 2, kShadowAttr);
-    PaintRect(Add16(row, height), Add16(col, 2), 1, width, kShadowAttr);
-  }
+  if (!HasShadow(shadowMode)) return;
+  Shade(ShadowSide(row, col, height, width, shadowMode));
+  Shade(ShadowBelow(row, col, height, width, shadowMode));
 }
 
 }  // namespace

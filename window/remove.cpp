@@ -2,7 +2,7 @@
 #include "popwin/screen/console.hpp"
 #include "popwin/screen/rect.hpp"
 #include "popwin/window.hpp"
-#include "window/covered.hpp"
+#include "window/geometry.hpp"
 #include "window/stack.hpp"
 
 namespace popwin {

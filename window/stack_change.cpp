@@ -2,7 +2,7 @@
 
 #include "popwin/common/checked.hpp"
 #include "popwin/common/error.hpp"
-#include "window/covered.hpp"
+#include "window/geometry.hpp"
 #include "window/lift.hpp"
 #include "window/stack.hpp"
 #include "window/stack_plan.hpp"

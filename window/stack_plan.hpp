@@ -9,7 +9,7 @@
 
 #include "popwin/common/checked_array.hpp"
 #include "popwin/window/table.hpp"
-#include "window/covered.hpp"
+#include "window/geometry.hpp"
 #include "window/lift.hpp"
 
 namespace popwin {

@@ -306,7 +306,7 @@ TEST_F(OpenTest, ArithmeticBeyondTheIntegersStopsWithCode6WhereItHappens) {
        2},
       {std::nullopt,
        {.row = 5, .col = -32767, .height = 3, .width = 3, .shadowMode = 1},
-       "window/covered.cpp",
+       "window/geometry.cpp",
        0},
       {std::nullopt, {.row = 32766, .col = 1, .height = 3, .width = 3}, "window/frame.cpp", 1},
       {std::nullopt,

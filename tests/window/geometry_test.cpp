@@ -1,4 +1,4 @@
-#include "window/covered.hpp"
+#include "window/geometry.hpp"
 
 #include <gtest/gtest.h>
 
@@ -38,7 +38,7 @@ TEST_F(CoveredTest, AShadowThatLeavesTheIntegersStopsWithCode6) {
     SCOPED_TRACE(::testing::Message()
                  << c.col << " " << c.height << "x" << c.width << " mode " << c.mode);
     ExpectStop(ExpectRunError([&] { (void)CoveredRect(1, c.col, c.height, c.width, c.mode); }),
-               ErrorCode::Overflow, "window/covered.cpp");
+               ErrorCode::Overflow, "window/geometry.cpp");
   }
   // Without a shadow nothing is computed, so no size overflows.
   const Rect plain = CoveredRect(1, -32768, 32767, 32767, 0);
