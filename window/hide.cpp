@@ -5,24 +5,32 @@
 
 namespace popwin {
 
-void HideWindow(const std::int16_t& level) {
-  RequireOpenLevel(level, Place::Here());
-  if (IsHidden(level)) return;
+StackChange HideChange(std::int16_t level) {
   StackChange change = UnchangedFrom(level);
   change.kind = StackChange::Kind::Hide;
   change.target = level;
   change.hidden = level;
-  ChangeStack(change, Place::Here());
+  return change;
+}
+
+StackChange ShowChange(std::int16_t level) {
+  StackChange change = UnchangedFrom(level);
+  change.kind = StackChange::Kind::Show;
+  change.target = level;
+  change.shown = level;
+  return change;
+}
+
+void HideWindow(const std::int16_t& level) {
+  RequireOpenLevel(level, Place::Here());
+  if (IsHidden(level)) return;
+  ChangeStack(HideChange(level), Place::Here());
 }
 
 void ShowWindow(const std::int16_t& level) {
   RequireOpenLevel(level, Place::Here());
   if (!IsHidden(level)) return;
-  StackChange change = UnchangedFrom(level);
-  change.kind = StackChange::Kind::Show;
-  change.target = level;
-  change.shown = level;
-  ChangeStack(change, Place::Here());
+  ChangeStack(ShowChange(level), Place::Here());
 }
 
 bool ForgetHiddenWindow(std::int16_t level) {

@@ -40,9 +40,19 @@ struct StackChange {
 // The identity from `lowest` up, to edit.
 [[nodiscard]] StackChange UnchangedFrom(std::int16_t lowest);
 
+// The change each operation makes, for a window open at `level` whose change
+// is not a no-op (raising the top window, lowering the bottom one, hiding a
+// hidden one, showing a shown one, moving a hidden one); the operations check
+// that before they ask.
+[[nodiscard]] StackChange RaiseChange(std::int16_t level);
+[[nodiscard]] StackChange LowerChange(std::int16_t level);
+[[nodiscard]] StackChange MoveChange(std::int16_t level, std::int16_t row, std::int16_t col);
+[[nodiscard]] StackChange HideChange(std::int16_t level);
+[[nodiscard]] StackChange ShowChange(std::int16_t level);
+
 // Works out every position, save area and face the change needs and stops
 // with code 6 or 9 at `at` before anything changes when one does not fit;
-// then carries the change out.
+// then carries the change out, cell by cell where it can.
 void ChangeStack(const StackChange& change, Place at);
 
 // Stops with code 6 at `at` unless every sum that drawing a window of this

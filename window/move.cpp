@@ -4,6 +4,16 @@
 
 namespace popwin {
 
+StackChange MoveChange(std::int16_t level, std::int16_t row, std::int16_t col) {
+  StackChange change = UnchangedFrom(level);
+  change.kind = StackChange::Kind::Move;
+  change.target = level;
+  change.moved = level;
+  change.row = row;
+  change.col = col;
+  return change;
+}
+
 void MoveWindow(const std::int16_t& level, const std::int16_t& row, const std::int16_t& col) {
   RequireOpenLevel(level, Place::Here());
   const std::int16_t height = Table().winHeight[level];
@@ -16,13 +26,7 @@ void MoveWindow(const std::int16_t& level, const std::int16_t& row, const std::i
     Table().winCol[level] = col;
     return;
   }
-  StackChange change = UnchangedFrom(level);
-  change.kind = StackChange::Kind::Move;
-  change.target = level;
-  change.moved = level;
-  change.row = row;
-  change.col = col;
-  ChangeStack(change, Place::Here());
+  ChangeStack(MoveChange(level, row, col), Place::Here());
 }
 
 }  // namespace popwin

@@ -75,9 +75,9 @@ std::size_t StretchesOf(const WindowShape& target, std::span<const WindowShape* 
     if (!HoldsRow(other.covered, row)) continue;
     const bool otherFace = HoldsRow(other.face, row);
     Reach& reach = reaching[reachCount++];
-    reach = Reach{k, other.covered.col, other.covered.col + other.covered.width,
-                  otherFace ? other.face.col : 0,
-                  otherFace ? other.face.col + other.face.width : 0};
+    reach =
+        Reach{k, other.covered.col, other.covered.col + other.covered.width,
+              otherFace ? other.face.col : 0, otherFace ? other.face.col + other.face.width : 0};
     cut(reach.coveredFirst);
     cut(reach.coveredEnd);
     cut(reach.faceFirst);

@@ -50,6 +50,8 @@ void RequireArea(int offset, std::size_t cells, Place at) {
   }
 }
 
+}  // namespace
+
 Plan MakePlan(const StackChange& change, Place at) {
   Plan plan;
   plan.lowest = change.lowest;
@@ -118,6 +120,8 @@ Plan MakePlan(const StackChange& change, Place at) {
   }
   return plan;
 }
+
+namespace {
 
 [[nodiscard]] bool Fits(long value) { return std::in_range<std::int16_t>(value); }
 

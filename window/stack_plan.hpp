@@ -64,6 +64,10 @@ struct Plan {
   return CoveredRect(window.row, window.col, window.height, window.width, window.shadow);
 }
 
+// Works out every position, save area and face `change` needs, stopping with
+// code 6 or 9 at `at` when one does not fit; nothing changes here.
+[[nodiscard]] Plan MakePlan(const StackChange& change, Place at);
+
 // The table's rows and save offsets of the new order; nothing here can stop.
 void Rearrange(const Plan& plan);
 

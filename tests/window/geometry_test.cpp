@@ -29,6 +29,38 @@ TEST_F(CoveredTest, TheShadowModeChoosesTheRectangle) {
   }
 }
 
+TEST_F(CoveredTest, TheShadowStripsLieInsideTheCoveredRectangleBesideTheFace) {
+  struct Strips {
+    std::int16_t mode;
+    Rect side, below;
+  };
+  for (const Strips& c :
+       {Strips{1, {6, 8, 5, 2}, {11, 8, 1, 20}}, Strips{2, {6, 30, 5, 2}, {11, 12, 1, 20}}}) {
+    SCOPED_TRACE(::testing::Message() << "shadow mode " << c.mode);
+    const WindowShape shape = ShapeOf(5, 10, 6, 20, c.mode);
+    EXPECT_EQ(shape.shadow.side, c.side);
+    EXPECT_EQ(shape.shadow.below, c.below);
+    EXPECT_EQ(shape.face, (Rect{5, 10, 6, 20}));
+    EXPECT_EQ(shape.covered, CoveredRect(5, 10, 6, 20, c.mode));
+    // Every cell of the covered rectangle is the face's, a strip's or one of
+    // the two corners the shadow leaves out.
+    int corners = 0;
+    for (int row = shape.covered.row; row < shape.covered.row + shape.covered.height; ++row) {
+      for (int col = shape.covered.col; col < shape.covered.col + shape.covered.width; ++col) {
+        const int owners = int{Contains(shape.face, row, col)} +
+                           int{Contains(shape.shadow.side, row, col)} +
+                           int{Contains(shape.shadow.below, row, col)};
+        EXPECT_LE(owners, 1) << row << "," << col;
+        corners += owners == 0 ? 1 : 0;
+      }
+    }
+    EXPECT_EQ(corners, 4);
+  }
+  const WindowShape plain = ShapeOf(5, 10, 6, 20, 0);
+  EXPECT_EQ(plain.shadow.side.height * plain.shadow.side.width, 0);
+  EXPECT_EQ(plain.shadow.below.height * plain.shadow.below.width, 0);
+}
+
 TEST_F(CoveredTest, AShadowThatLeavesTheIntegersStopsWithCode6) {
   struct Extreme {
     std::int16_t col, height, width, mode;
