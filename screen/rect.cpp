@@ -11,7 +11,7 @@ namespace popwin {
 
 namespace {
 
-constexpr unsigned kRowStepBytes = 160;
+constexpr unsigned kRowStepBytes = 2 * kRectRowCells;
 
 // Where video memory holds a cell's two bytes in the order of a ScreenCell
 // in memory, character byte first, a stretch and a buffer run copy as bytes.

@@ -8,6 +8,7 @@
 #include <algorithm>
 
 #include "popwin/screen/display.hpp"
+#include "popwin/screen/rect.hpp"
 #include "window/cell_pass.hpp"
 
 namespace popwin {
@@ -33,7 +34,7 @@ PassSide SideBefore(const Plan& plan, const StackChange& change) {
   for (std::int16_t level = plan.lowest; level <= plan.top; ++level) {
     PassWindow& window = side.at(level);
     window.row = plan.before[level];
-    window.shape = ShapeOfRow(window.row);
+    window.covered = plan.coveredBefore[level];
     window.identity = level;
     window.shown = window.row.hidden == 0;
   }
@@ -49,7 +50,7 @@ PassSide SideAfter(const Plan& plan, const StackChange& change) {
   for (std::int16_t level = plan.lowest; level <= plan.top; ++level) {
     PassWindow& window = side.at(level);
     window.row = plan.after[level];
-    window.shape = ShapeOfRow(window.row);
+    window.covered = plan.coveredAfter[level];
     window.identity = change.from[level];
     window.shown = window.row.hidden == 0;
     window.saveOffset = plan.offsetAfter[level];
@@ -61,7 +62,8 @@ bool FitsTheScreen(const Plan& plan) {
   const emu::Machine& machine = CurrentMachine();
   const int rows = machine.Rows();
   const int columns = machine.Columns();
-  if (columns != 80) return false;
+  // The passes take a rectangle's rows for the screen's.
+  if (columns != kRectRowCells) return false;
   for (std::int16_t level = plan.lowest; level <= plan.top; ++level) {
     if (plan.before[level].hidden == 0 &&
         !OnTheScreen(plan.before[level], plan.coveredBefore[level], rows, columns)) {

@@ -6,11 +6,14 @@ namespace popwin {
 
 Rect CoveredRect(const std::int16_t& row, const std::int16_t& col, const std::int16_t& height,
                  const std::int16_t& width, const std::int16_t& shadowMode) {
-  if (shadowMode == kShadowLowerLeft) {
-    return Rect{row, Sub16(col, 2), Add16(height, 1), Add16(width, 2)};
+  // The sums that could leave the integers, checked before the rectangle is
+  // worked out as a stack change works it out.
+  if (HasShadow(shadowMode)) {
+    if (shadowMode == kShadowLowerLeft) (void)Sub16(col, 2);
+    (void)Add16(height, 1);
+    (void)Add16(width, 2);
   }
-  if (shadowMode == kShadowLowerRight) return Rect{row, col, Add16(height, 1), Add16(width, 2)};
-  return Rect{row, col, height, width};
+  return CoveredOf(row, col, height, width, shadowMode);
 }
 
 Rect ShadowSide(std::int16_t row, std::int16_t col, std::int16_t height, std::int16_t width,
@@ -27,14 +30,6 @@ Rect ShadowBelow(std::int16_t row, std::int16_t col, std::int16_t height, std::i
   const std::int16_t belowCol =
       shadowMode == kShadowLowerLeft ? Sub16(col, 2, at) : Add16(col, 2, at);
   return Rect{Add16(row, height, at), belowCol, 1, width};
-}
-
-WindowShape ShapeOf(std::int16_t row, std::int16_t col, std::int16_t height, std::int16_t width,
-                    std::int16_t shadowMode) {
-  return WindowShape{Rect{row, col, height, width},
-                     CoveredRect(row, col, height, width, shadowMode),
-                     ShadowStrips{ShadowSide(row, col, height, width, shadowMode),
-                                  ShadowBelow(row, col, height, width, shadowMode)}};
 }
 
 }  // namespace popwin

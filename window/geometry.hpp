@@ -59,14 +59,38 @@ struct ShadowStrips {
   return rect.width > 0 && row >= rect.row && row < rect.row + rect.height;
 }
 
-// A window's three rectangles together, for the operations that work out
-// where windows lie before they touch the screen.
+// A window's three rectangles together.
 struct WindowShape {
   Rect face;
   Rect covered;
   ShadowStrips shadow;
 };
-[[nodiscard]] WindowShape ShapeOf(std::int16_t row, std::int16_t col, std::int16_t height,
-                                  std::int16_t width, std::int16_t shadowMode);
+
+// The rectangles again, for a window whose drawing sums all fit in 16 bits,
+// as a stack change checks before it works anything out: inline and
+// unchecked, since a change takes them for every window it touches.
+[[nodiscard]] constexpr Rect CoveredOf(std::int16_t row, std::int16_t col, std::int16_t height,
+                                       std::int16_t width, std::int16_t shadowMode) {
+  const auto at = [](int value) { return static_cast<std::int16_t>(value); };
+  if (!HasShadow(shadowMode)) return Rect{row, col, height, width};
+  return Rect{row, at(shadowMode == kShadowLowerLeft ? col - 2 : col), at(height + 1),
+              at(width + 2)};
+}
+
+[[nodiscard]] constexpr ShadowStrips ShadowStripsOf(std::int16_t row, std::int16_t col,
+                                                    std::int16_t height, std::int16_t width,
+                                                    std::int16_t shadowMode) {
+  const auto at = [](int value) { return static_cast<std::int16_t>(value); };
+  if (!HasShadow(shadowMode)) return ShadowStrips{Rect{row, col, 0, 0}, Rect{row, col, 0, 0}};
+  const bool left = shadowMode == kShadowLowerLeft;
+  return ShadowStrips{Rect{at(row + 1), at(left ? col - 2 : col + width), at(height - 1), 2},
+                      Rect{at(row + height), at(left ? col - 2 : col + 2), 1, width}};
+}
+
+[[nodiscard]] constexpr WindowShape ShapeOf(std::int16_t row, std::int16_t col, std::int16_t height,
+                                            std::int16_t width, std::int16_t shadowMode) {
+  return WindowShape{Rect{row, col, height, width}, CoveredOf(row, col, height, width, shadowMode),
+                     ShadowStripsOf(row, col, height, width, shadowMode)};
+}
 
 }  // namespace popwin

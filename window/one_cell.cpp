@@ -9,11 +9,11 @@ namespace popwin {
 namespace {
 
 [[nodiscard]] ScreenCell& SaveCell(const PassWindow& window, int row, int col) {
-  return RowOf(Table().screenSave, window.saveOffset, window.shape.covered, row, col, col + 1)[0];
+  return RowOf(Table().screenSave, window.saveOffset, window.covered, row, col, col + 1)[0];
 }
 
 [[nodiscard]] ScreenCell& FaceCell(const PassWindow& window, int row, int col) {
-  return RowOf(Stack().hiddenFaces, window.saveOffset, window.shape.face, row, col, col + 1)[0];
+  return RowOf(Stack().hiddenFaces, window.saveOffset, FaceOf(window.row), row, col, col + 1)[0];
 }
 
 }  // namespace
@@ -28,7 +28,7 @@ void OneCell(const PassSide& was, const PassSide& becomes, int row, int col, Scr
   std::size_t depth = 0;
   for (std::int16_t level = was.lowest; level <= was.top; ++level) {
     const PassWindow& window = was.at(level);
-    const Part part = window.shown ? PartAt(window.shape, row, col) : Part::None;
+    const Part part = window.shown ? PartAt(window, row, col) : Part::None;
     if (part == Part::None) continue;
     wasColumn[depth] = &window;
     wasPart[depth] = part;
@@ -49,7 +49,7 @@ void OneCell(const PassSide& was, const PassSide& becomes, int row, int col, Scr
   }
   for (std::int16_t level = becomes.lowest; level <= becomes.top; ++level) {
     const PassWindow& window = becomes.at(level);
-    const Part part = window.shown ? PartAt(window.shape, row, col) : Part::None;
+    const Part part = window.shown ? PartAt(window, row, col) : Part::None;
     if (part == Part::None) continue;
     SaveCell(window, row, col) = value;
     if (part == Part::Shade) {

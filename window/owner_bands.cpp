@@ -19,7 +19,7 @@ void SortFew(std::span<int> values) {
 
 }  // namespace
 
-std::size_t BandRowsOf(const WindowShape& target, std::span<const WindowShape* const> above,
+std::size_t BandRowsOf(const WindowShape& target, std::span<const WindowShape> above,
                        std::span<int, kMaxBandRows> rows) {
   const Rect& area = target.covered;
   std::size_t count = 0;
@@ -38,13 +38,13 @@ std::size_t BandRowsOf(const WindowShape& target, std::span<const WindowShape* c
     }
   };
   bandsOf(target);
-  for (const WindowShape* other : above) bandsOf(*other);
+  for (const WindowShape& other : above) bandsOf(other);
   SortFew(rows.first(count));
   return count;
 }
 
-std::size_t StretchesOf(const WindowShape& target, std::span<const WindowShape* const> above,
-                        int row, std::span<Stretch, kMaxStretches> stretches) {
+std::size_t StretchesOf(const WindowShape& target, std::span<const WindowShape> above, int row,
+                        std::span<Stretch, kMaxStretches> stretches) {
   const Rect& area = target.covered;
   const Rect& face = target.face;
   const int first = area.col;
@@ -64,14 +64,14 @@ std::size_t StretchesOf(const WindowShape& target, std::span<const WindowShape* 
   };
   cuts[cutCount++] = first;
   cuts[cutCount++] = end;
-  const Columns shade = ShadeOn(target, row);
+  const Columns shade = ShadeOn(target.shadow, row);
   const bool onFace = HoldsRow(face, row);
   cut(shade.first);
   cut(shade.end);
   cut(face.col);
   cut(face.col + face.width);
   for (std::size_t k = 0; k < above.size(); ++k) {
-    const WindowShape& other = *above[k];
+    const WindowShape& other = above[k];
     if (!HoldsRow(other.covered, row)) continue;
     const bool otherFace = HoldsRow(other.face, row);
     Reach& reach = reaching[reachCount++];

@@ -42,12 +42,12 @@ struct Stretch {
 // its first row first and the row below its last one last; a row can come
 // twice, for a band of no rows. `above` are the windows above the target
 // that reach its rectangle, bottom first. Gives how many rows it wrote.
-std::size_t BandRowsOf(const WindowShape& target, std::span<const WindowShape* const> above,
+std::size_t BandRowsOf(const WindowShape& target, std::span<const WindowShape> above,
                        std::span<int, kMaxBandRows> rows);
 
 // The stretches of the band that starts at `row`, left to right across the
 // target's covered rectangle, neighbours always differing. Gives how many.
-std::size_t StretchesOf(const WindowShape& target, std::span<const WindowShape* const> above,
-                        int row, std::span<Stretch, kMaxStretches> stretches);
+std::size_t StretchesOf(const WindowShape& target, std::span<const WindowShape> above, int row,
+                        std::span<Stretch, kMaxStretches> stretches);
 
 }  // namespace popwin

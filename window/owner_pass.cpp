@@ -16,6 +16,8 @@ namespace {
 // buffer too.
 class BandRows {
  public:
+  // Left unset, as the stretches of a band are, until a band fills it in:
+  // the pass keeps room for the most stretches a band can have.
   BandRows() = default;
   BandRows(ScreenCell* first, std::size_t cells, std::size_t stride)
       : data_(first), size_(cells), stride_(stride) {}
@@ -24,9 +26,9 @@ class BandRows {
   }
 
  private:
-  ScreenCell* data_ = nullptr;
-  std::size_t size_ = 0;
-  std::size_t stride_ = 0;
+  ScreenCell* data_;
+  std::size_t size_;
+  std::size_t stride_;
 };
 
 // Rows first to last, columns a to end, of a rectangle held row by row in
@@ -52,8 +54,9 @@ struct BoundStretch {
   BandRows screen, mine, myFace, owners;
 };
 
-// The widest row a covered rectangle on the screen can have.
-constexpr std::size_t kWidestRow = 256;
+// The widest row a covered rectangle can have on a screen the passes work
+// on: as wide as a rectangle's rows.
+constexpr auto kWidestRow = static_cast<std::size_t>(kRectRowCells);
 
 }  // namespace
 
@@ -61,28 +64,29 @@ void OwnerPass(const PassSide& was, LaterSide& becomes, std::int16_t target, Cha
   StackState& stack = Stack();
   SaveBuffer& saves = Table().screenSave;
   const PassWindow& window = was.at(target);
-  const Rect area = window.shape.covered;
-  const Rect& face = window.shape.face;
+  const WindowShape shape = ShapeOf(window);
+  const Rect& area = shape.covered;
+  const Rect& face = shape.face;
   Region region(area);
   // The shown windows above the target that reach its rectangle, bottom
   // first.
   std::array<const PassWindow*, kMaxWindows> above;
-  std::array<const WindowShape*, kMaxWindows> aboveShapes;
+  std::array<WindowShape, kMaxWindows> aboveShapes;
   std::size_t aboveCount = 0;
   for (std::int16_t level = static_cast<std::int16_t>(target + 1); level <= was.top; ++level) {
     const PassWindow& other = was.at(level);
-    const Rect& covered = other.shape.covered;
+    const Rect& covered = other.covered;
     if (!other.shown || covered.row >= area.row + area.height ||
         covered.row + covered.height <= area.row || covered.col >= area.col + area.width ||
         covered.col + covered.width <= area.col) {
       continue;
     }
-    aboveShapes[aboveCount] = &other.shape;
+    aboveShapes[aboveCount] = ShapeOf(other);
     above[aboveCount++] = &other;
   }
-  const std::span<const WindowShape* const> reaching = std::span(aboveShapes).first(aboveCount);
+  const std::span<const WindowShape> reaching = std::span(aboveShapes).first(aboveCount);
   std::array<int, kMaxBandRows> bands;
-  const std::size_t bandCount = BandRowsOf(window.shape, reaching, bands);
+  const std::size_t bandCount = BandRowsOf(shape, reaching, bands);
 
   std::array<Stretch, kMaxStretches> stretches;
   std::array<BoundStretch, kMaxStretches> bound;
@@ -92,7 +96,7 @@ void OwnerPass(const PassSide& was, LaterSide& becomes, std::int16_t target, Cha
     const int bandEnd = bands[n + 1];
     if (bandTop == bandEnd) continue;
     const int last = bandEnd - 1;
-    const std::size_t stretchCount = StretchesOf(window.shape, reaching, bandTop, stretches);
+    const std::size_t stretchCount = StretchesOf(shape, reaching, bandTop, stretches);
     for (std::size_t at = 0; at < stretchCount; ++at) {
       const Stretch& stretch = stretches[at];
       BoundStretch& b = bound[at];
@@ -104,10 +108,10 @@ void OwnerPass(const PassSide& was, LaterSide& becomes, std::int16_t target, Cha
       // rows there.
       b.myFace = stretch.here == Part::Face ? RowsOf(stack.hiddenFaces, window.saveOffset, face,
                                                      bandTop, last, stretch.first, stretch.end)
-                                            : BandRows();
-      b.owners = b.owner != nullptr ? RowsOf(saves, b.owner->saveOffset, b.owner->shape.covered,
-                                             bandTop, last, stretch.first, stretch.end)
-                                    : BandRows();
+                                            : BandRows(nullptr, 0, 0);
+      b.owners = b.owner != nullptr ? RowsOf(saves, b.owner->saveOffset, b.owner->covered, bandTop,
+                                             last, stretch.first, stretch.end)
+                                    : BandRows(nullptr, 0, 0);
     }
 
     for (int row = bandTop; row < bandEnd; ++row) {

@@ -19,7 +19,7 @@ namespace popwin {
 // level before the change) on both sides.
 struct PassWindow {
   WindowRow row;
-  WindowShape shape;
+  Rect covered;
   std::int16_t identity;
   bool shown;
   // Where its save area lies while the pass runs. A shown window's face
@@ -68,22 +68,30 @@ enum class Part : std::uint8_t { None, Face, Shade, Through };
              : Part::Through;
 }
 
+// The same for a window of a pass, whose face and shadow are worked out only
+// for a cell inside its covered rectangle: most cells a pass asks about lie
+// outside most windows.
+[[nodiscard]] constexpr Part PartAt(const PassWindow& window, int row, int col) {
+  if (!Contains(window.covered, row, col)) return Part::None;
+  return PartAt(WindowShape{FaceOf(window.row), window.covered, ShadowStripsOf(window.row)}, row,
+                col);
+}
+
+[[nodiscard]] constexpr WindowShape ShapeOf(const PassWindow& window) {
+  return WindowShape{FaceOf(window.row), window.covered, ShadowStripsOf(window.row)};
+}
+
 // The columns, first to end, that a window's shadow darkens on one screen
 // row; first == end for none.
 struct Columns {
   int first = 0;
   int end = 0;
 };
-[[nodiscard]] constexpr Columns ShadeOn(const WindowShape& shape, int row) {
-  for (const Rect& strip : {shape.shadow.side, shape.shadow.below}) {
+[[nodiscard]] constexpr Columns ShadeOn(const ShadowStrips& shadow, int row) {
+  for (const Rect& strip : {shadow.side, shadow.below}) {
     if (HoldsRow(strip, row)) return Columns{strip.col, strip.col + strip.width};
   }
   return Columns{};
-}
-
-// Where a window of the table lies, as both sides of a pass hold it.
-[[nodiscard]] inline WindowShape ShapeOfRow(const WindowRow& window) {
-  return ShapeOf(window.row, window.col, window.height, window.width, window.shadow);
 }
 
 }  // namespace popwin

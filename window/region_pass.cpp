@@ -20,8 +20,8 @@ void Pass(const PassSide& was, const PassSide& becomes, const Rect& area) {
   for (std::int16_t level = was.top; level >= was.lowest; --level) {
     const PassWindow& window = was.at(level);
     int top = 0, bottom = 0, first = 0, end = 0;
-    if (!window.shown || !overlap(window.shape.covered, top, bottom, first, end)) continue;
-    const Rect& face = window.shape.face;
+    if (!window.shown || !overlap(window.covered, top, bottom, first, end)) continue;
+    const Rect face = FaceOf(window.row);
     const int faceFirst = std::max<int>(face.col, area.col);
     const int faceEnd = std::min<int>(face.col + face.width, regionEnd);
     for (int row = top; row < bottom; ++row) {
@@ -29,25 +29,25 @@ void Pass(const PassSide& was, const PassSide& becomes, const Rect& area) {
         Copy(region.Row(row, faceFirst, faceEnd),
              RowOf(stack.hiddenFaces, window.saveOffset, face, row, faceFirst, faceEnd));
       }
-      Copy(RowOf(saves, window.saveOffset, window.shape.covered, row, first, end),
+      Copy(RowOf(saves, window.saveOffset, window.covered, row, first, end),
            region.Row(row, first, end));
     }
   }
   for (std::int16_t level = becomes.lowest; level <= becomes.top; ++level) {
     const PassWindow& window = becomes.at(level);
     int top = 0, bottom = 0, first = 0, end = 0;
-    if (!window.shown || !overlap(window.shape.covered, top, bottom, first, end)) continue;
-    const Rect& face = window.shape.face;
+    if (!window.shown || !overlap(window.covered, top, bottom, first, end)) continue;
+    const Rect face = FaceOf(window.row);
     const int faceFirst = std::max<int>(face.col, area.col);
     const int faceEnd = std::min<int>(face.col + face.width, regionEnd);
     for (int row = top; row < bottom; ++row) {
       Copy(region.Row(row, first, end),
-           RowOf(saves, window.saveOffset, window.shape.covered, row, first, end));
+           RowOf(saves, window.saveOffset, window.covered, row, first, end));
       if (HoldsRow(face, row) && faceFirst < faceEnd) {
         Copy(RowOf(stack.hiddenFaces, window.saveOffset, face, row, faceFirst, faceEnd),
              region.Row(row, faceFirst, faceEnd));
       }
-      const Columns shade = ShadeOn(window.shape, row);
+      const Columns shade = ShadeOn(ShadowStripsOf(window.row), row);
       const int shadeFirst = std::max(shade.first, first);
       const int shadeEnd = std::min(shade.end, end);
       if (shadeFirst < shadeEnd) {

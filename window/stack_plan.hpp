@@ -60,8 +60,18 @@ struct Plan {
   return CellsOf(window.height, window.width);
 }
 
-[[nodiscard]] inline Rect CoveredOf(const WindowRow& window) {
-  return CoveredRect(window.row, window.col, window.height, window.width, window.shadow);
+// Every window of a plan has been checked to be drawable where it is and
+// where it goes, so its rectangles are worked out unchecked.
+[[nodiscard]] constexpr Rect CoveredOf(const WindowRow& window) {
+  return CoveredOf(window.row, window.col, window.height, window.width, window.shadow);
+}
+
+[[nodiscard]] constexpr Rect FaceOf(const WindowRow& window) {
+  return Rect{window.row, window.col, window.height, window.width};
+}
+
+[[nodiscard]] constexpr ShadowStrips ShadowStripsOf(const WindowRow& window) {
+  return ShadowStripsOf(window.row, window.col, window.height, window.width, window.shadow);
 }
 
 // Works out every position, save area and face `change` needs, stopping with

@@ -32,10 +32,8 @@ CellView ViewAt(const WindowShape& target, const std::vector<WindowShape>& above
 }
 
 void ExpectBandsMatchCells(const WindowShape& target, const std::vector<WindowShape>& above) {
-  std::vector<const WindowShape*> pointers;
-  for (const WindowShape& shape : above) pointers.push_back(&shape);
   std::array<int, kMaxBandRows> rows{};
-  const std::size_t rowCount = BandRowsOf(target, pointers, rows);
+  const std::size_t rowCount = BandRowsOf(target, above, rows);
   const Rect& area = target.covered;
   ASSERT_GE(rowCount, 2u);
   EXPECT_EQ(rows[0], area.row);
@@ -44,7 +42,7 @@ void ExpectBandsMatchCells(const WindowShape& target, const std::vector<WindowSh
   for (std::size_t n = 0; n + 1 < rowCount; ++n) {
     ASSERT_LE(rows[n], rows[n + 1]);
     if (rows[n] == rows[n + 1]) continue;
-    const std::size_t count = StretchesOf(target, pointers, rows[n], stretches);
+    const std::size_t count = StretchesOf(target, above, rows[n], stretches);
     ASSERT_GE(count, 1u);
     EXPECT_EQ(stretches[0].first, area.col);
     EXPECT_EQ(stretches[count - 1].end, area.col + area.width);

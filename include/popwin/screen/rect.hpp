@@ -13,6 +13,10 @@ namespace popwin {
 // array it lies in.
 using CellBuffer = std::span<ScreenCell>;
 
+// The cells from one row of a rectangle to the next, in every mode: a
+// rectangle matches the screen's own rows only where the screen is this wide.
+inline constexpr std::int16_t kRectRowCells = 80;
+
 // For all four: the first row starts at the offset the BIOS column count
 // gives, each further row 160 bytes (80 cells) after the one before. A height
 // or width below 1 touches nothing. Cells off the screen are dropped.
