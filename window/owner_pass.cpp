@@ -2,7 +2,6 @@
 #include <cstddef>
 #include <span>
 
-#include "popwin/screen/display.hpp"
 #include "window/cell_pass.hpp"
 #include "window/owner_bands.hpp"
 #include "window/pass_cells.hpp"
