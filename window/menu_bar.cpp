@@ -273,7 +273,8 @@ struct Choice {
 };
 
 Choice Chosen(const Bar& bar, std::int16_t index) {
-  return Choice{Add16(bar.current, 1), index < 0 ? std::int16_t{0} : ItemNumber(bar.Current(), index)};
+  return Choice{Add16(bar.current, 1),
+                index < 0 ? std::int16_t{0} : ItemNumber(bar.Current(), index)};
 }
 
 // Acts on one key; true when it ends the call, with `choice` set.

@@ -7,6 +7,7 @@
 #include "popwin/common/error.hpp"
 #include "popwin/screen/display.hpp"
 #include "popwin/screen/keyboard.hpp"
+#include "popwin/screen/rect.hpp"
 #include "popwin/screen/text.hpp"
 #include "popwin/window.hpp"
 
@@ -40,7 +41,7 @@ void RequireOnScreen(std::int16_t row, std::int16_t col, std::int16_t height, st
 
 bool ListWalker::Next(Text& item) {
   if (done_) return false;
-  const std::size_t end = rest_.find(kSeparator);
+  const std::size_t end = rest_.find(separator_);
   item = rest_.substr(0, end);
   if (end == Text::npos) {
     done_ = true;
@@ -50,15 +51,15 @@ bool ListWalker::Next(Text& item) {
   return true;
 }
 
-std::int16_t CountItems(Text list) {
+std::int16_t CountItems(Text list, char separator) {
   if (list.empty()) return 0;
-  const auto count = std::count(list.begin(), list.end(), kSeparator) + 1;
+  const auto count = std::count(list.begin(), list.end(), separator) + 1;
   if (count > kMaxItems) RunError(ErrorCode::IllegalFunctionCall);
   return static_cast<std::int16_t>(count);
 }
 
-Text ItemOf(Text list, std::int16_t number) {
-  ListWalker walker(list);
+Text ItemOf(Text list, std::int16_t number, char separator) {
+  ListWalker walker(list, separator);
   Text item;
   for (std::int16_t k = 0; k < number && walker.Next(item); k = Add16(k, 1)) {
   }
@@ -135,6 +136,26 @@ std::int16_t PutLabel(std::int16_t row, std::int16_t col, const Label& label, st
   const Text after = fit(label.hasHotkey ? label.rest.substr(1) : label.rest);
   PutText(row, Add16(col, written), after, attr);
   return Add16(written, Length16(after));
+}
+
+void DrawScrollBar(std::int16_t row, std::int16_t col, std::int16_t length, int position,
+                   int positions, std::int16_t attr) {
+  constexpr std::int16_t kUp = 0x18;
+  constexpr std::int16_t kDown = 0x19;
+  constexpr std::int16_t kTrack = 0xB0;
+  constexpr std::int16_t kThumb = 0xDB;
+  if (length < 1) return;
+  const bool arrows = length >= 3;
+  const std::int16_t trackRow = arrows ? Add16(row, 1) : row;
+  const std::int16_t track = arrows ? Sub16(length, 2) : length;
+  if (arrows) {
+    FillRect(row, col, 1, 1, kUp, attr);
+    FillRect(Add16(row, Sub16(length, 1)), col, 1, 1, kDown, attr);
+  }
+  FillRect(trackRow, col, track, 1, kTrack, attr);
+  const int clamped = std::clamp(position, 0, std::max(positions - 1, 0));
+  const int thumb = positions <= 1 ? 0 : clamped * (track - 1) / (positions - 1);
+  FillRect(Add16(trackRow, Narrow16(thumb)), col, 1, 1, kThumb, attr);
 }
 
 std::int16_t ScreenRowOf(std::int16_t row) {

@@ -42,20 +42,22 @@ void RequireOnScreen(std::int16_t row, std::int16_t col, std::int16_t height, st
 // has two of 0 characters.
 class ListWalker {
  public:
-  explicit ListWalker(Text list) : rest_(list), done_(list.empty()) {}
+  explicit ListWalker(Text list, char separator = kSeparator)
+      : rest_(list), separator_(separator), done_(list.empty()) {}
   // The next item, false after the last.
   bool Next(Text& item);
 
  private:
   Text rest_;
+  char separator_;
   bool done_;
 };
 
 // The number of items; more than 32767 stops with code 5.
-[[nodiscard]] std::int16_t CountItems(Text list);
+[[nodiscard]] std::int16_t CountItems(Text list, char separator = kSeparator);
 
 // The item `number` (from 1) of a list of at least that many.
-[[nodiscard]] Text ItemOf(Text list, std::int16_t number);
+[[nodiscard]] Text ItemOf(Text list, std::int16_t number, char separator = kSeparator);
 
 // Letters of either case alike, every other code as it is.
 [[nodiscard]] bool SameCharacter(std::uint8_t a, std::uint8_t b);
@@ -102,6 +104,12 @@ struct Label {
 // written.
 std::int16_t PutLabel(std::int16_t row, std::int16_t col, const Label& label, std::int16_t attr,
                       std::int16_t room, bool showHotkey = true);
+
+// A vertical scroll bar of `length` cells from the screen cell (row, col)
+// down: an arrow at each end when it has room for them and a track between,
+// with the thumb where `position` (0 to positions - 1) lies along it.
+void DrawScrollBar(std::int16_t row, std::int16_t col, std::int16_t length, int position,
+                   int positions, std::int16_t attr);
 
 // The top window's interior cell (row, col) as a screen row and column.
 [[nodiscard]] std::int16_t ScreenRowOf(std::int16_t row);

@@ -59,10 +59,7 @@ TEST_F(MenuBarTest, KeysMoveOverTheBarAndTheMenusAndChoose) {
       {"left round the bar", kMenus, {KeyLeft, KeyDown, KeyEnter}, {2, 1}},
       {"right round the bar", kMenus, {KeyRight, KeyRight, KeyEnter, KeyEnter}, {1, 1}},
       {"right in a menu opens the next", kMenus, {KeyDown, KeyRight, KeyDown, KeyEnter}, {2, 2}},
-      {"left in a menu opens the one before",
-       kMenus,
-       {KeyDown, KeyLeft, KeyEnter},
-       {2, 1}},
+      {"left in a menu opens the one before", kMenus, {KeyDown, KeyLeft, KeyEnter}, {2, 1}},
       {"alt opens another menu from a menu", kMenus, {KeyDown, AltKey('E'), KeyEnter}, {2, 1}},
       {"escape closes the menu, escape leaves", kMenus, {KeyDown, KeyEscape, KeyEscape}, {0, 0}},
       {"escape closes the menu, the bar goes on",
@@ -164,8 +161,8 @@ TEST_F(MenuBarTest, BadMenusStopWithCode5BeforeAnythingIsDrawn) {
   }
   // One fewer of each is a bar.
   manyEntries.resize(manyEntries.size() - 2);
-  for (const std::string& menus : {manyEntries, manyTitles.substr(2),
-                                   "M=" + std::string(76, 'w'), std::string(74, 't') + ";u"}) {
+  for (const std::string& menus : {manyEntries, manyTitles.substr(2), "M=" + std::string(76, 'w'),
+                                   std::string(74, 't') + ";u"}) {
     SCOPED_TRACE(menus);
     Choice choice;
     const Keyboard keyboard(machine_, {KeyEnter, KeyEnter});

@@ -65,7 +65,9 @@ TEST_F(PopupAllocationTest, NoPopupAllocatesWhileItRuns) {
   // either.
   std::string text = "start";
   text.reserve(255);
-  for (int popup = 0; popup < 4; ++popup) {
+  std::string values = "start|1|2";
+  values.reserve(300);
+  for (int popup = 0; popup < 5; ++popup) {
     SCOPED_TRACE(popup);
     Feed feed{&keys};
     machine_.SetKeySource(emu::KeySource{Feed::Next, &feed});
@@ -75,8 +77,13 @@ TEST_F(PopupAllocationTest, NoPopupAllocatesWhileItRuns) {
     if (popup == 1) MessageBox("Message", message, "Yes|No|Cancel", result);
     if (popup == 2) InputBox("Input", "Text:", 255, text, result);
     std::int16_t item = 0;
-    if (popup == 3)
+    if (popup == 3) {
       MenuBar(0x70, 0x07, "~File=~New|-|!~Save|~Quit;~Edit=Cu~t|~Copy;~Help", result, item);
+    }
+    if (popup == 4) {
+      Dialog("Dialog", "input:~Text:20|check:~Whole|list:~List:3=a,b,c,d,e|buttons:OK,Cancel",
+             values, result);
+    }
     const long after = allocations.load();
     EXPECT_EQ(after - before, 0);
     EXPECT_EQ(feed.next, keys.size());

@@ -97,7 +97,7 @@ class PopupPropertyTest : public testing::WindowTest {
 
   void RunPopup() {
     std::int16_t result = static_cast<std::int16_t>(Pick(-2, 5));
-    switch (Pick(0, 3)) {
+    switch (Pick(0, 4)) {
       case 0: {
         const auto row = static_cast<std::int16_t>(Bad() ? Pick(-3, 30) : Pick(1, 23));
         const auto col = static_cast<std::int16_t>(Bad() ? Pick(-3, 85) : Pick(1, 78));
@@ -124,6 +124,16 @@ class PopupPropertyTest : public testing::WindowTest {
         std::int16_t item = result;
         MenuBar(static_cast<std::int16_t>(Pick(0, 255)), static_cast<std::int16_t>(Pick(0, 255)),
                 Bad() ? Text(bad) : Text(menus[Pick(0, 2)]), result, item);
+        break;
+      }
+      case 4: {
+        const char* forms[] = {
+            "input:~Text:20|check:~Whole words|radio:~Where=Here,Everywhere|buttons:OK,Cancel",
+            "text:Look|list:~Colour:3=a,b,c,d,e|check:~Shadow|buttons:~Apply,~Cancel|input::5",
+            "buttons:~A,~B,~C"};
+        const std::string bad = RandomText(100);
+        std::string values = RandomText(40);
+        Dialog(RandomText(80), Bad() ? Text(bad) : Text(forms[Pick(0, 2)]), values, result);
         break;
       }
       default: {

@@ -126,6 +126,16 @@ void RunMenuBar(const Arguments& a, ScriptState& session) {
   session.output += "menu " + std::to_string(menu) + " item " + std::to_string(item) + '\n';
 }
 
+void RunDialog(const Arguments& a, ScriptState& session) {
+  std::string values = a[2].text;
+  std::int16_t button = 0;
+  {
+    const QueuedKeyboard keyboard(session);
+    Dialog(a[0].text, a[1].text, values, button);
+  }
+  session.output += "button " + std::to_string(button) + " values " + QuotedLine(values) + '\n';
+}
+
 constexpr std::array kPopupCommands = {
     Command{"keys", "q", RunKeys},
     Command{"ReadKey", "", RunReadKey},
@@ -133,6 +143,7 @@ constexpr std::array kPopupCommands = {
     Command{"MessageBox", "ttt", RunMessageBox},
     Command{"InputBox", "ttit", RunInputBox},
     Command{"MenuBar", "iit", RunMenuBar},
+    Command{"Dialog", "ttt", RunDialog},
 };
 
 }  // namespace

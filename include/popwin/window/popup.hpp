@@ -104,4 +104,37 @@ void InputBox(const Text& title, const Text& prompt, const std::int16_t& maxLeng
 void MenuBar(const std::int16_t& attr, const std::int16_t& barAttr, const Text& menus,
              std::int16_t& menu, std::int16_t& item);
 
+// A dialog: a double-framed window centred on the screen, in PopupAttr with
+// a shadow, `title` centred on its top frame line, holding the controls that
+// `controls` describes ('|'-separated), top to bottom with a blank row above
+// a row of buttons:
+//   text:Words              a line of text
+//   input:Label:width       the label, then an edit field of `width` cells
+//                           for up to 255 characters, edited as InputBox's
+//   check:Label             "[X] Label" or "[ ] Label"; Space toggles it
+//   radio:Label=One,Two     the label, then a row "( ) One" for each choice,
+//                           the chosen one marked; Up, Down and Space choose
+//                           round the group
+//   list:Label:height=A,B   the label, then `height` rows of entries with a
+//                           bar on the chosen one and a scroll bar; Up, Down,
+//                           PgUp, PgDn, Home and End move the bar
+//   buttons:OK,Cancel       a centred row of buttons; Space presses the
+//                           focused one, Left and Right move along the row
+// '~' marks a hotkey in a label or button, as in MenuBar. The focus starts on
+// the first control that takes it; Tab and Shift-Tab move it round them in
+// order, each button a stop of its own, and the console cursor shows where
+// it is. Alt with a hotkey moves the focus there and toggles a check box or
+// presses a button. Enter presses the focused button, or the first button of
+// the dialog (drawn in PopupFocusAttr, as a focused button is) when the focus
+// is on no button and in no list. `values` comes in as the starting values
+// ('|'-separated, one per input, check box, radio group and list in order; a
+// missing or unreadable one starts empty, unchecked or on the first choice)
+// and, when a button is pressed, goes out as the chosen ones: the input's
+// text, 1 or 0, the choice's number from 1. `button` becomes the number of
+// the button pressed (from 1, counting every button of the dialog), or 0 on
+// Escape, which leaves `values` as it came. Stops with code 5 for a control
+// of an unknown kind or not well formed, a dialog without a button, or one
+// that does not fit on the screen (74 columns and 19 rows of controls).
+void Dialog(const Text& title, const Text& controls, std::string& values, std::int16_t& button);
+
 }  // namespace popwin
