@@ -380,6 +380,29 @@ TEST_F(RestackTest, TextUnderAShadowBelongsToNoFace) {
   EXPECT_EQ(testing::ChangedCells(expected, TakeScreen(machine_)), std::vector<Pos>{});
 }
 
+TEST_F(RestackTest, TextOutsideEveryFaceStaysUntilAChangeReachesItWhereAllLieOnTheScreen) {
+  const WindowArgs left{.row = 3, .col = 2, .height = 6, .width = 20, .attr = 0x1E};
+  const WindowArgs shaded{
+      .row = 12, .col = 40, .height = 5, .width = 20, .attr = 0x4F, .shadowMode = 2};
+  // Row 17 columns 42 to 61 is the shaded window's shadow below it.
+  const auto textOnTheShadow = [&] { return testing::Chars(TakeScreen(machine_), 17, 45, 4); };
+  for (const bool allOnTheScreen : {true, false}) {
+    SCOPED_TRACE(allOnTheScreen ? "all on the screen" : "one partly off it");
+    StartOver();
+    Open(left);
+    Open(shaded);
+    if (!allOnTheScreen) Open({.row = 24, .col = 70, .height = 4, .width = 20});
+    PutText(17, 45, "text", 0x07);
+    RaiseWindow(1);
+    // Cell by cell only the raised window's rectangle is worked out again;
+    // taking the windows off and putting them back shades the shadow afresh.
+    EXPECT_EQ(textOnTheShadow(), allOnTheScreen ? "text" : "    ");
+    // A move of the shaded window reaches it either way.
+    MoveWindow(1, shaded.row, static_cast<std::int16_t>(shaded.col + 1));
+    EXPECT_EQ(textOnTheShadow(), "    ");
+  }
+}
+
 TEST_F(RestackTest, HidingThenShowingGivesBackTheSameScreen) {
   PaintPattern();
   Open(kLeft);
