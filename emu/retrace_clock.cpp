@@ -71,7 +71,14 @@ const CrtTiming& TimingOf(Pace adapter) {
   return adapter == Pace::Mono ? kMonoTiming : kColorTiming;
 }
 
+// The adapter, Cga or Mono, whose status port `port` is.
+Pace AdapterOfPort(std::uint16_t port) { return port == kMonoStatusPort ? Pace::Mono : Pace::Cga; }
+
 }  // namespace
+
+const CrtTiming& AdapterTiming(std::uint16_t statusPort) {
+  return TimingOf(AdapterOfPort(statusPort));
+}
 
 double LineRate(const CrtTiming& timing) {
   return static_cast<double>(timing.dotClockNumerator) /
@@ -104,7 +111,7 @@ void RetraceClock::SetFrameObserver(FrameObserver observer, void* context) {
 }
 
 Pace RetraceClock::AdapterFor(std::uint16_t port) const {
-  if (pace_ == Pace::Adapter) return port == kMonoStatusPort ? Pace::Mono : Pace::Cga;
+  if (pace_ == Pace::Adapter) return AdapterOfPort(port);
   return pace_;
 }
 

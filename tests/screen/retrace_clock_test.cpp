@@ -136,6 +136,10 @@ TEST(RetraceClockTest, PaceChoosesTheTiming) {
     if (timing) {
       EXPECT_EQ(timing->linesPerFrame, row.expected->linesPerFrame);
     }
+    // What a front-end blinks by is what the adapter's pace follows.
+    if (row.pace == emu::Pace::Adapter) {
+      EXPECT_EQ(emu::AdapterTiming(row.port).linesPerFrame, row.expected->linesPerFrame);
+    }
   }
 }
 

@@ -239,11 +239,12 @@ TEST(Interpreter, DisplayStopsTheRunBeforeALineAndTheSessionKeepsItsScreen) {
     int linesAllowed;
     int status;
     std::string output;
+    int stoppedAtLine;
   };
   const std::string lines = "PutText 1 1 \"a\" 0x1e\necho \"one\"\necho \"two\"\nbogus\n";
-  for (const Case& c : {Case{"stopped after two lines", lines, 2, 0, "one\n"},
-                        Case{"stopped before the first", lines, 0, 0, ""},
-                        Case{"a script error", lines, 10, 2, "one\ntwo\n"}}) {
+  for (const Case& c : {Case{"stopped after two lines", lines, 2, 0, "one\n", 3},
+                        Case{"stopped before the first", lines, 0, 0, "", 1},
+                        Case{"a script error", lines, 10, 2, "one\ntwo\n", 0}}) {
     SCOPED_TRACE(c.name);
     Watcher watcher{c.linesAllowed};
     ScriptDisplay display;
@@ -256,10 +257,42 @@ TEST(Interpreter, DisplayStopsTheRunBeforeALineAndTheSessionKeepsItsScreen) {
     const ScriptRun run = RunScript(c.script, library, display);
     EXPECT_EQ(run.status, c.status) << run.errors;
     EXPECT_EQ(run.output, c.output);
+    EXPECT_EQ(run.stoppedAtLine, c.stoppedAtLine);
     // At the end the script's screen is still in the session a front-end
     // shows.
     EXPECT_EQ(library.display.machine.CellAt(0, 0), c.linesAllowed == 0 ? 0x0720 : 0x1e61);
   }
+}
+
+void StopAtSecondFrame(void* context) {
+  if (++*static_cast<int*>(context) == 2) throw ScriptStopped{};
+}
+
+TEST(Interpreter, AStopInsideAWaitEndsTheLineWhereItIs) {
+  const std::string script =
+      "echo \"before\"\nInitWindowTable\nOpenWindow 3 25 10 30 0x30 2 0 1\necho \"after\"\n";
+  emu::RetraceClock clock(emu::Pace::Off);
+  int frames = 0;
+  clock.SetFrameObserver(StopAtSecondFrame, &frames);
+  ScriptDisplay display;
+  display.clock = &clock;
+  display.pace = emu::Pace::Adapter;
+  Session library;
+  const ScriptRun run = RunScript(script, library, display);
+  const ScriptRun whole = RunScript(script);
+  EXPECT_EQ(run.stoppedAtLine, 3);
+  EXPECT_EQ(run.status, 0) << run.errors;
+  EXPECT_EQ(run.errors, "");
+  EXPECT_EQ(run.output, "before\n");
+  // The window was growing: the screen is neither the one before it nor the
+  // one after.
+  EXPECT_NE(run.screen.cells, whole.screen.cells);
+  EXPECT_NE(run.screen.cells, RunScript("").screen.cells);
+  // Nothing of the run stays installed: the session starts the next run as
+  // any other.
+  const ScriptRun next = RunScript(script, library);
+  EXPECT_EQ(next.output, whole.output);
+  EXPECT_EQ(next.screen.cells, whole.screen.cells);
 }
 
 }  // namespace

@@ -130,11 +130,16 @@ ScriptRun RunScript(std::string_view script, Session& library, const ScriptDispl
     const ScopedThrowingRunErrors throwing;
     try {
       for (std::string_view rest = script; !rest.empty();) {
-        if (display.stopRequested != nullptr && display.stopRequested(display.context)) break;
+        if (display.stopRequested != nullptr && display.stopRequested(display.context)) {
+          run.stoppedAtLine = lineNumber + 1;
+          break;
+        }
         const std::string_view line = TakeLine(rest);
         ++lineNumber;
         RunLine(line, session, commandsRun);
       }
+    } catch (const ScriptStopped&) {
+      run.stoppedAtLine = lineNumber;
     } catch (const ScriptError& error) {
       run.status = kScriptErrorStatus;
       run.errors = ErrorLine(lineNumber, error.what);

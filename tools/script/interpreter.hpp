@@ -20,7 +20,15 @@ struct ScriptRun {
   std::string output;    // what goes to standard output
   std::string errors;    // what goes to standard error
   ScreenPicture screen;  // the screen as the script left it
+  // The line a stop ended the run at (the one under way, or the next one when
+  // the stop came between lines); 0 when nothing stopped it.
+  int stoppedAtLine = 0;
 };
+
+// Thrown from inside a wait of the run (a frame observer of its clock) to
+// end the run where it is: the line under way goes no further and no other
+// line runs. The run's output and screen are what it had written by then.
+struct ScriptStopped {};
 
 // How a run is watched while it goes: the live terminal's part. The default
 // watches nothing and paces nothing.
@@ -30,7 +38,7 @@ struct ScriptDisplay {
   // is written), and unpaced again before `finished`.
   emu::RetraceClock* clock = nullptr;
   emu::Pace pace = emu::Pace::Off;
-  // Asked before each line: true ends the run there, as its end would.
+  // Asked before each line: true ends the run there, as a stop.
   bool (*stopRequested)(void* context) = nullptr;
   void* context = nullptr;
 };

@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "popwin/screen/cp437.hpp"
-#include "tools/script/glyph_shapes.hpp"
+#include "popwin/screen/glyph_shapes.hpp"
 #include "tools/script/palette.hpp"
 
 namespace popwin::script {
@@ -12,8 +12,6 @@ namespace popwin::script {
 namespace {
 
 constexpr int kPictureColumns = 80;
-constexpr int kBaseline = 15;  // from a cell's top, for a 16-pixel font in a 20-pixel row
-constexpr int kUnderlineTop = 17;
 constexpr std::string_view kBlackColour = "#000000";
 constexpr std::string_view kFonts = "'DejaVu Sans Mono','Liberation Mono',Menlo,Consolas,monospace";
 
@@ -163,7 +161,7 @@ Foreground DrawForeground(const ScreenPicture& picture) {
       if (IsBlankGlyph(code)) continue;
       if (const std::optional<GlyphShape> shape = GlyphShapeOf(code)) {
         std::string& path = shapesIn(shape->fill);
-        for (const CellRect& rect : shape->rects) AppendRect(path, x, y, rect);
+        for (const CellRect& rect : shape->Rects()) AppendRect(path, x, y, rect);
         continue;
       }
       TextGroup& group = GroupFor(
@@ -176,7 +174,7 @@ Foreground DrawForeground(const ScreenPicture& picture) {
     }
     for (const TextGroup& group : rowText) {
       foreground.text += "<text x=\"" + group.xs + "\" y=\"" +
-                         std::to_string(row * kCellHeight + kBaseline) + "\" fill=\"" +
+                         std::to_string(row * kCellHeight + kGlyphBaseline) + "\" fill=\"" +
                          std::string(group.colour) + '"' + ClassOf(group.blink) + '>' +
                          group.glyphs + "</text>\n";
     }

@@ -34,6 +34,11 @@ inline constexpr CrtTiming kColorTiming{315'000'000, 22, 912, 640, 262, 200};
 // 16.257 MHz, 882 dots a line, 369 lines: 18.43 kHz lines, 49.95 frames a second.
 inline constexpr CrtTiming kMonoTiming{16'257'000, 1, 882, 720, 369, 350};
 
+// The timing of the adapter that a mode's status port belongs to: the
+// monochrome adapter's for port 0x3BA (mode 7), the colour adapter's for any
+// other. Pace::Adapter follows it, and whatever shows the screen blinks by it.
+[[nodiscard]] const CrtTiming& AdapterTiming(std::uint16_t statusPort);
+
 [[nodiscard]] double LineRate(const CrtTiming& timing);
 [[nodiscard]] double FrameRate(const CrtTiming& timing);
 // Cells a second that a retrace-paced run writes: one per displayed line.

@@ -1,11 +1,13 @@
-#include "tools/script/glyph_shapes.hpp"
+#include "popwin/screen/glyph_shapes.hpp"
 
 #include <algorithm>
 #include <array>
+#include <cstddef>
+#include <span>
 #include <string_view>
 #include <utility>
 
-namespace popwin::script {
+namespace popwin {
 
 namespace {
 
@@ -39,10 +41,18 @@ struct Stroke {
 // along that direction (up and down, or left and right), `sideA` and `sideB`
 // the arms across it. The same rule gives the vertical and the horizontal
 // lines, with the roles swapped.
-std::vector<Stroke> LinesAlong(int before, int after, int sideA, int sideB) {
+// At most four strokes come of one direction.
+struct Strokes {
+  std::array<Stroke, 4> store{};
+  std::size_t count = 0;
+  void push_back(const Stroke& stroke) { store.at(count++) = stroke; }
+  [[nodiscard]] std::span<const Stroke> All() const { return std::span(store).first(count); }
+};
+
+Strokes LinesAlong(int before, int after, int sideA, int sideB) {
   const int along = std::max(before, after);
   const int across = std::max(sideA, sideB);
-  std::vector<Stroke> strokes;
+  Strokes strokes;
   if (along == 1) {
     // A single line ends on the centre of a single crossing line; on a double
     // one it stops at the near line of a tee and the far line of a corner.
@@ -88,16 +98,23 @@ GlyphShape LineGlyph(std::uint8_t code) {
   const int left = arms[2] - '0';
   const int right = arms[3] - '0';
   GlyphShape shape;
-  for (const Stroke& stroke : LinesAlong(up, down, left, right)) {
-    shape.rects.push_back(StrokeRect(stroke, true));
+  for (const Stroke& stroke : LinesAlong(up, down, left, right).All()) {
+    shape.Add(StrokeRect(stroke, true));
   }
-  for (const Stroke& stroke : LinesAlong(left, right, up, down)) {
-    shape.rects.push_back(StrokeRect(stroke, false));
+  for (const Stroke& stroke : LinesAlong(left, right, up, down).All()) {
+    shape.Add(StrokeRect(stroke, false));
   }
   return shape;
 }
 
-GlyphShape Solid(CellRect rect) { return GlyphShape{ShapeFill::Solid, {rect}}; }
+GlyphShape Filled(ShapeFill fill, const CellRect& rect) {
+  GlyphShape shape;
+  shape.fill = fill;
+  shape.Add(rect);
+  return shape;
+}
+
+GlyphShape Solid(const CellRect& rect) { return Filled(ShapeFill::Solid, rect); }
 
 constexpr CellRect kWholeCell{0, 0, kCellWidth, kCellHeight};
 
@@ -106,11 +123,11 @@ constexpr CellRect kWholeCell{0, 0, kCellWidth, kCellHeight};
 std::optional<GlyphShape> GlyphShapeOf(std::uint8_t code) {
   switch (code) {
     case 0xB0:
-      return GlyphShape{ShapeFill::LightShade, {kWholeCell}};
+      return Filled(ShapeFill::LightShade, kWholeCell);
     case 0xB1:
-      return GlyphShape{ShapeFill::MediumShade, {kWholeCell}};
+      return Filled(ShapeFill::MediumShade, kWholeCell);
     case 0xB2:
-      return GlyphShape{ShapeFill::DarkShade, {kWholeCell}};
+      return Filled(ShapeFill::DarkShade, kWholeCell);
     case 0xDB:
       return Solid(kWholeCell);
     case 0xDC:
@@ -128,4 +145,4 @@ std::optional<GlyphShape> GlyphShapeOf(std::uint8_t code) {
   return std::nullopt;
 }
 
-}  // namespace popwin::script
+}  // namespace popwin

@@ -1,21 +1,22 @@
-#include "tools/script/glyph_shapes.hpp"
+#include "popwin/screen/glyph_shapes.hpp"
 
 #include <gtest/gtest.h>
 
 #include <map>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "popwin/screen/cp437.hpp"
 
-namespace popwin::script {
+namespace popwin {
 namespace {
 
 // Where a shape's strokes leave the cell on one edge: the pixel positions
 // along that edge that a stroke covers there.
 std::string Exits(const GlyphShape& shape, char edge) {
   std::string covered(edge == 'u' || edge == 'd' ? kCellWidth : kCellHeight, '.');
-  for (const CellRect& r : shape.rects) {
+  for (const CellRect& r : shape.Rects()) {
     const bool touches = (edge == 'u' && r.y == 0) ||
                          (edge == 'd' && r.y + r.height == kCellHeight) ||
                          (edge == 'l' && r.x == 0) || (edge == 'r' && r.x + r.width == kCellWidth);
@@ -26,6 +27,11 @@ std::string Exits(const GlyphShape& shape, char edge) {
     for (int k = from; k < from + length; ++k) covered[static_cast<std::size_t>(k)] = '#';
   }
   return covered;
+}
+
+std::vector<CellRect> RectsOf(std::uint8_t code) {
+  const std::span<const CellRect> rects = GlyphShapeOf(code)->Rects();
+  return {rects.begin(), rects.end()};
 }
 
 // The arms each box-drawing glyph shows, keyed by the glyph itself, so the
@@ -68,23 +74,23 @@ TEST(GlyphShapes, LinesLeaveEachCellWhereTheGlyphsArmsAre) {
 
 TEST(GlyphShapes, CornersCloseAndDoubleCornersNest) {
   // ┌: the horizontal stroke reaches over the vertical one's top end.
-  EXPECT_EQ(GlyphShapeOf(0xDA)->rects, (std::vector<CellRect>{{4, 9, 2, 11}, {4, 9, 6, 2}}));
+  EXPECT_EQ(RectsOf(0xDA), (std::vector<CellRect>{{4, 9, 2, 11}, {4, 9, 6, 2}}));
   // ╔: an outer corner on the outer tracks, an inner one on the inner tracks.
-  EXPECT_EQ(GlyphShapeOf(0xC9)->rects,
+  EXPECT_EQ(RectsOf(0xC9),
             (std::vector<CellRect>{{1, 6, 2, 14}, {7, 12, 2, 8}, {1, 6, 9, 2}, {7, 12, 3, 2}}));
   // ╬: four separate corners, nothing across the middle.
-  EXPECT_EQ(GlyphShapeOf(0xCE)->rects.size(), 8u);
+  EXPECT_EQ(RectsOf(0xCE).size(), kMostShapeRects);
 }
 
 TEST(GlyphShapes, ShadesBlocksAndTheRest) {
   EXPECT_EQ(GlyphShapeOf(0xB0)->fill, ShapeFill::LightShade);
   EXPECT_EQ(GlyphShapeOf(0xB1)->fill, ShapeFill::MediumShade);
   EXPECT_EQ(GlyphShapeOf(0xB2)->fill, ShapeFill::DarkShade);
-  EXPECT_EQ(GlyphShapeOf(0xDB)->rects, (std::vector<CellRect>{{0, 0, 10, 20}}));
-  EXPECT_EQ(GlyphShapeOf(0xDC)->rects, (std::vector<CellRect>{{0, 10, 10, 10}}));
-  EXPECT_EQ(GlyphShapeOf(0xDD)->rects, (std::vector<CellRect>{{0, 0, 5, 20}}));
-  EXPECT_EQ(GlyphShapeOf(0xDE)->rects, (std::vector<CellRect>{{5, 0, 5, 20}}));
-  EXPECT_EQ(GlyphShapeOf(0xDF)->rects, (std::vector<CellRect>{{0, 0, 10, 10}}));
+  EXPECT_EQ(RectsOf(0xDB), (std::vector<CellRect>{{0, 0, 10, 20}}));
+  EXPECT_EQ(RectsOf(0xDC), (std::vector<CellRect>{{0, 10, 10, 10}}));
+  EXPECT_EQ(RectsOf(0xDD), (std::vector<CellRect>{{0, 0, 5, 20}}));
+  EXPECT_EQ(RectsOf(0xDE), (std::vector<CellRect>{{5, 0, 5, 20}}));
+  EXPECT_EQ(RectsOf(0xDF), (std::vector<CellRect>{{0, 0, 10, 10}}));
   for (const int code : {0x00, 0x20, 0x41, 0xAF, 0xE0, 0xFE, 0xFF}) {
     SCOPED_TRACE(code);
     EXPECT_FALSE(GlyphShapeOf(static_cast<std::uint8_t>(code)).has_value());
@@ -92,4 +98,4 @@ TEST(GlyphShapes, ShadesBlocksAndTheRest) {
 }
 
 }  // namespace
-}  // namespace popwin::script
+}  // namespace popwin
