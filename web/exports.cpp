@@ -10,7 +10,7 @@
 #include <string_view>
 
 #include "popwin/screen/dump.hpp"
-#include "tools/script/glyph_shapes.hpp"
+#include "popwin/screen/glyph_shapes.hpp"
 #include "tools/script/interpreter.hpp"
 #include "web/runner.hpp"
 #include "web/view.hpp"
@@ -19,6 +19,7 @@ namespace {
 
 using popwin::web::DemoSession;
 using popwin::web::PlaygroundSession;
+using popwin::web::RunView;
 
 // Which session a call means: the page shows one of them.
 constexpr int kDemo = 0;
@@ -29,43 +30,45 @@ popwin::Session& SessionFor(int shown) {
 
 popwin::web::ScreenView view;
 std::string screenText;
-
-// A run's results as the page reads them: four words after the status, the
-// place and size of the standard output and of the error text.
-struct RunResult {
-  std::int32_t status = 0;
-  std::uint32_t outputData = 0;
-  std::uint32_t outputSize = 0;
-  std::uint32_t errorsData = 0;
-  std::uint32_t errorsSize = 0;
-};
+std::string picture;
 
 // One for the runs that return at once, one for the paced run, which may
 // still be going when another run returns.
 struct KeptRun {
   popwin::script::ScriptRun run;
-  RunResult result;
+  RunView result;
 };
 std::array<KeptRun, 2> keptRuns;
 
-const RunResult* Keep(KeptRun& kept, popwin::script::ScriptRun run) {
+std::uint32_t AddressOf(const std::string& text) {
+  return static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(text.data()));
+}
+
+const RunView* Keep(KeptRun& kept, popwin::script::ScriptRun run) {
   kept.run = std::move(run);
-  kept.result = RunResult{
-      kept.run.status,
-      static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(kept.run.output.data())),
-      static_cast<std::uint32_t>(kept.run.output.size()),
-      static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(kept.run.errors.data())),
-      static_cast<std::uint32_t>(kept.run.errors.size())};
+  kept.result = RunView{kept.run.status,
+                        AddressOf(kept.run.output),
+                        static_cast<std::uint32_t>(kept.run.output.size()),
+                        AddressOf(kept.run.errors),
+                        static_cast<std::uint32_t>(kept.run.errors.size()),
+                        kept.run.stoppedAtLine};
   return &kept.result;
 }
 
-// Shapes for codes 0xB0 to 0xDF: fill, rectangle count, then x, y, width and
-// height of each rectangle in a cell of kCellWidth by kCellHeight.
-std::array<std::int32_t, 2 + 4 * 8> shapeWords;
+// A glyph's shape: fill, rectangle count, then x, y, width and height of each
+// rectangle in a cell of kCellWidth by kCellHeight.
+std::array<std::int32_t, 2 + 4 * popwin::kMostShapeRects> shapeWords;
+
+// The pictures popwin-script's --svg and --html write, of what the playground
+// shows.
+constexpr int kPictureSvg = 0;
 
 }  // namespace
 
 extern "C" {
+
+// Where the page finds each word of what it reads: a JSON object.
+EMSCRIPTEN_KEEPALIVE const char* popwin_layout() { return popwin::web::LayoutJson(); }
 
 // What session `shown` holds now, for the page to draw.
 EMSCRIPTEN_KEEPALIVE const popwin::web::ScreenView* popwin_view(int shown) {
@@ -80,19 +83,26 @@ EMSCRIPTEN_KEEPALIVE const char* popwin_screen_text(int shown) {
   return screenText.c_str();
 }
 
-EMSCRIPTEN_KEEPALIVE int popwin_cell_width() { return popwin::script::kCellWidth; }
-EMSCRIPTEN_KEEPALIVE int popwin_cell_height() { return popwin::script::kCellHeight; }
+// The screen of session `shown` as popwin-script draws it: SVG for kind 0,
+// the HTML page otherwise.
+EMSCRIPTEN_KEEPALIVE const char* popwin_picture(int shown, int kind) {
+  const popwin::script::ScreenPicture screen =
+      popwin::script::CaptureScreen(SessionFor(shown).display.machine);
+  picture =
+      kind == kPictureSvg ? popwin::script::RenderSvg(screen) : popwin::script::RenderHtml(screen);
+  return picture.c_str();
+}
 
 // The glyph of `code` as shapes that meet across cells, or null when the
 // glyph is font text.
 EMSCRIPTEN_KEEPALIVE const std::int32_t* popwin_glyph_shape(int code) {
-  const std::optional<popwin::script::GlyphShape> shape =
-      popwin::script::GlyphShapeOf(static_cast<std::uint8_t>(code));
-  if (!shape || 2 + 4 * shape->rects.size() > shapeWords.size()) return nullptr;
+  const std::optional<popwin::GlyphShape> shape =
+      popwin::GlyphShapeOf(static_cast<std::uint8_t>(code));
+  if (!shape) return nullptr;
   shapeWords[0] = static_cast<std::int32_t>(shape->fill);
-  shapeWords[1] = static_cast<std::int32_t>(shape->rects.size());
+  shapeWords[1] = static_cast<std::int32_t>(shape->Rects().size());
   std::size_t at = 2;
-  for (const popwin::script::CellRect& rect : shape->rects) {
+  for (const popwin::CellRect& rect : shape->Rects()) {
     for (const int word : {rect.x, rect.y, rect.width, rect.height}) shapeWords[at++] = word;
   }
   return shapeWords.data();
@@ -116,14 +126,14 @@ EMSCRIPTEN_KEEPALIVE void popwin_end_demo() { popwin::web::EndDemo(); }
 
 // A script of `size` bytes on a session of its own, at once: what
 // popwin-script prints and its status.
-EMSCRIPTEN_KEEPALIVE const RunResult* popwin_run_script(const char* text, int size) {
+EMSCRIPTEN_KEEPALIVE const RunView* popwin_run_script(const char* text, int size) {
   return Keep(keptRuns[0],
               popwin::script::RunScript(std::string_view(text, static_cast<std::size_t>(size))));
 }
 
 // The same on the playground's session, which the page shows; paced, it
-// returns once the script has run at its adapter's pace.
-EMSCRIPTEN_KEEPALIVE const RunResult* popwin_run_playground(const char* text, int size, int paced) {
+// returns once the script has run at its adapter's pace or been stopped.
+EMSCRIPTEN_KEEPALIVE const RunView* popwin_run_playground(const char* text, int size, int paced) {
   KeptRun& kept = keptRuns[paced != 0 ? 1 : 0];
   return Keep(kept, popwin::web::RunPlayground(
                         std::string_view(text, static_cast<std::size_t>(size)), paced != 0));

@@ -1,39 +1,44 @@
 // The page around the WebAssembly module: it draws the cells the module
-// hands it on a canvas, passes keydowns and script text in, and grants the
+// hands it on a canvas, passes typed keys and script text in, and grants the
 // running program its emulated frames at each animation frame. Everything
-// the screen holds, and what every key does, is decided by the C++ code.
+// the screen holds, and what every key does, is decided by the C++ code; the
+// page adds what a browser gives people: any size of screen, a keyboard on
+// phones, a text mirror for screen readers, copy and paste, and a playground
+// that keeps its script.
 import createPopwin from './popwin.js';
 
 const DEMO = 0;
 const PLAYGROUND = 1;
+const MODE_MONO = 7;
+const SCREEN_ROWS = 25;
+const SCREEN_COLUMNS = 80;
 
-// The words of the module's screen view (web/view.hpp).
-const VIEW_HEADER = 6;
-const CELL_WORDS = 4;
-const MARK_BLINK = 1 << 8;
-const MARK_UNDERLINE = 1 << 9;
-const MARK_HIDDEN = 1 << 10;
-
-// How a cell is drawn, as in the pictures popwin-script draws: a 16-pixel
-// font on a baseline 15 pixels down a 20-pixel cell, an underline at 17.
-const FONT = "16px 'DejaVu Sans Mono','Liberation Mono',Menlo,Consolas,monospace";
-const BASELINE = 15;
-const UNDERLINE_TOP = 17;
 // The adapters' cursor: scan lines 6 and 7 of the colour adapter's 8, 11 and
-// 12 of the monochrome adapter's 14.
+// 12 of the monochrome adapter's 14, in pixels of a 20-pixel cell.
 const CURSOR_COLOUR = { top: 15, height: 5 };
 const CURSOR_MONO = { top: 16, height: 3 };
-const MODE_MONO = 7;
 // Glyphs blink every 16 frames, the cursor every 8.
 const GLYPH_BLINK_FRAMES = 16;
 const CURSOR_BLINK_FRAMES = 8;
-// A program is granted at most this many frames at once, so a page that was
-// hidden for a while does not race to catch up.
+// A program is granted at most this many frames at once (times the speed),
+// so a page that was away for a while does not race to catch up.
 const MOST_FRAMES_AT_ONCE = 4;
-// `?speed=N` in the address runs the programs N times faster than the
-// adapter (1 to 64): the same frames, more of them to each animation frame.
-const SPEED = Math.min(Math.max(Number(new URLSearchParams(location.search).get('speed')) || 1, 1), 64);
-const SCREEN_PIXELS = { width: 800, height: 500 };
+// The text mirror follows the screen at most this often, and the live
+// region speaks at most this often: never every frame.
+const MIRROR_MS = 250;
+const ANNOUNCE_MS = 1000;
+// The demo's prompt and typed line, 1-based rows.
+const PROMPT_ROW = 22;
+const TYPED_ROW = 23;
+const FONT_FAMILY = "'DejaVu Sans Mono','Liberation Mono',Menlo,Consolas,monospace";
+const STORED_SCRIPT = 'popwin.playground.script';
+const SPEEDS = [0, 0.125, 0.25, 0.5, 1, 2, 4, 8, 16, 64];
+const SCALES = ['fit', '1', '2', '3'];
+const TITLES = { [DEMO]: 'popwin: the demo', [PLAYGROUND]: 'popwin: the playground' };
+const LABELS = {
+  [DEMO]: 'The demo’s screen: type a line and press Enter, END ends the demo',
+  [PLAYGROUND]: 'The playground’s screen: what the script draws',
+};
 
 let resolveReady;
 let rejectReady;
@@ -44,14 +49,24 @@ const ready = new Promise((resolve, reject) => {
 
 const encoder = new TextEncoder();
 const decoder = new TextDecoder();
-const canvas = document.getElementById('screen');
+const $ = (id) => document.getElementById(id);
+const canvas = $('screen');
 const context = canvas.getContext('2d', { alpha: false });
-const statusLine = document.getElementById('status');
+const frame = $('frame');
+const keys = $('keys');
+const cursorBox = $('cursor');
+const selectionBox = $('selection');
+const keyboardHint = $('keyboard-hint');
+const mirror = $('mirror');
+const announcer = $('announce');
+const statusLine = $('status');
+const scaleChoice = $('scale');
+const speedChoice = $('speed');
+const stepButton = $('step');
 
 let module = null;
+let layout = null;
 let shown = DEMO;
-let cellWidth = 10;
-let cellHeight = 20;
 const shapes = new Map();
 const patterns = new Map();
 const colourNames = new Map();
@@ -64,16 +79,75 @@ let settleWaiters = [];
 let demoRun = null;
 let playgroundRun = null;
 
+// Every callback of a timer or an animation frame the page asked for, so
+// that a quiet page can be seen to be quiet.
+const counted = { wakeups: 0 };
+function later(callback, ms) {
+  return setTimeout(() => {
+    counted.wakeups += 1;
+    callback();
+  }, ms);
+}
+function nextFrame(callback) {
+  return requestAnimationFrame((time) => {
+    counted.wakeups += 1;
+    callback(time);
+  });
+}
+
+// --- Settings from the address ---------------------------------------------
+
+const address = new URLSearchParams(location.search);
+const refusals = [];
+
+function offered(name, values, fallback) {
+  const given = address.get(name);
+  if (given === null) return fallback;
+  const value = values.find((v) => String(v) === given || Number(given) === Number(v) && given.trim() !== '');
+  if (value === undefined) {
+    refusals.push(`?${name}=${given} is refused: the page offers ${values.join(', ')}, and takes ${fallback}.`);
+    return fallback;
+  }
+  return value;
+}
+
+// `?speed=N` runs the programs N times the adapter's pace, `?scale=` sizes
+// the screen; only the values the controls offer are taken.
+let speed = offered('speed', SPEEDS, 1);
+let scale = offered('scale', SCALES, 'fit');
+
+// --- Whether the page may run ----------------------------------------------
+
+// Hidden or without the focus, the page runs no timer and asks for no
+// frame; it takes up where it was when it is back.
+let focused = document.hasFocus();
+function active() {
+  return document.visibilityState === 'visible' && focused;
+}
+
+function activityChanged() {
+  cursorBox.classList.toggle('still', !active() || (shown === DEMO && demoRun === null));
+  if (!active()) {
+    stopBlink();
+    return;
+  }
+  if (frameWaiter !== null) startTicking();
+  if (module !== null) draw();
+  refreshTextSoon();
+}
+
 // --- Drawing -------------------------------------------------------------
 
 const drawn = {
-  words: new Uint32Array(80 * 25 * CELL_WORDS),
+  words: new Uint32Array(SCREEN_COLUMNS * SCREEN_ROWS * 4),
+  whole: true,
   mode: -1,
   columns: 0,
+  rows: 0,
   shown: -1,
   glyphsOn: true,
   cursor: -1,
-  cursorOn: false,
+  blinking: 0,
   frameRate: 59.92,
 };
 
@@ -111,8 +185,6 @@ function shadePattern(fill, colour) {
 }
 
 function loadShapes() {
-  cellWidth = module._popwin_cell_width();
-  cellHeight = module._popwin_cell_height();
   for (let code = 0; code < 256; ++code) {
     const at = module._popwin_glyph_shape(code) >> 2;
     if (at === 0) continue;
@@ -126,79 +198,154 @@ function loadShapes() {
   }
 }
 
-function drawCell(words, at, x, y, glyphsOn, cursor) {
-  const glyph = words[at];
-  const marks = words[at + 1];
-  const foreground = colourName(words[at + 2]);
-  context.fillStyle = colourName(words[at + 3]);
+function drawCell(words, at, x, y, glyphsOn) {
+  const { cell, marks } = layout;
+  const { cellWidth, cellHeight, baseline, underlineTop } = layout.drawing;
+  const glyph = words[at + cell.glyph];
+  const bits = words[at + cell.marks];
+  const foreground = colourName(words[at + cell.foreground]);
+  context.fillStyle = colourName(words[at + cell.background]);
   context.fillRect(x, y, cellWidth, cellHeight);
-  const visible = (marks & MARK_HIDDEN) === 0 && (glyphsOn || (marks & MARK_BLINK) === 0);
-  if (visible) {
-    context.fillStyle = foreground;
-    if (marks & MARK_UNDERLINE) context.fillRect(x, y + UNDERLINE_TOP, cellWidth, 1);
-    const shape = shapes.get(marks & 0xff);
-    if (shape !== undefined) {
-      if (shape.fill !== 0) context.fillStyle = shadePattern(shape.fill, foreground);
-      for (const [rx, ry, rw, rh] of shape.rects) context.fillRect(x + rx, y + ry, rw, rh);
-    } else if (glyph !== 0x20 && glyph !== 0xa0) {
-      context.fillText(String.fromCodePoint(glyph), x + cellWidth / 2, y + BASELINE);
-    }
-  }
-  if (cursor !== null) {
-    context.fillStyle = foreground;
-    context.fillRect(x, y + cursor.top, cellWidth, cursor.height);
+  const visible = (bits & marks.hidden) === 0 && (glyphsOn || (bits & marks.blink) === 0);
+  if (!visible) return;
+  context.fillStyle = foreground;
+  if (bits & marks.underline) context.fillRect(x, y + underlineTop, cellWidth, 1);
+  const shape = shapes.get(bits & marks.code);
+  if (shape !== undefined) {
+    if (shape.fill !== 0) context.fillStyle = shadePattern(shape.fill, foreground);
+    for (const [rx, ry, rw, rh] of shape.rects) context.fillRect(x + rx, y + ry, rw, rh);
+  } else if (glyph !== 0x20 && glyph !== 0xa0) {
+    context.fillText(String.fromCodePoint(glyph), x + cellWidth / 2, y + baseline);
   }
 }
 
-function blinkPhases(now) {
-  const frames = (now / 1000) * drawn.frameRate;
-  return {
-    glyphsOn: Math.floor(frames / GLYPH_BLINK_FRAMES) % 2 === 0,
-    cursorOn: Math.floor(frames / CURSOR_BLINK_FRAMES) % 2 === 0,
-  };
+function glyphPhase(now) {
+  return Math.floor(((now / 1000) * drawn.frameRate) / GLYPH_BLINK_FRAMES) % 2 === 0;
 }
 
-// Draws what changed since the last call: cells the program wrote, blinking
-// glyphs when their phase turns, the cursor when it moves or blinks.
+// The screen's size in CSS pixels: the display's own aspect, fitted to the
+// room there is or a whole-number scale of its natural size.
+function screenSize() {
+  const { cellWidth, cellHeight } = layout?.drawing ?? { cellWidth: 10, cellHeight: 20 };
+  const natural = { width: SCREEN_COLUMNS * cellWidth, height: SCREEN_ROWS * cellHeight };
+  const aspect = natural.width / natural.height;
+  if (scale !== 'fit') {
+    const times = Number(scale);
+    return { width: natural.width * times, height: natural.height * times };
+  }
+  let roomWidth;
+  let roomHeight;
+  if (document.fullscreenElement === frame) {
+    roomWidth = window.innerWidth;
+    roomHeight = window.innerHeight;
+  } else {
+    const main = document.querySelector('main');
+    const style = getComputedStyle(main);
+    const mainWidth = main.clientWidth - parseFloat(style.paddingLeft) - parseFloat(style.paddingRight);
+    // Beside the playground's script on a wide screen, below it on a narrow one.
+    roomWidth = shown === PLAYGROUND && mainWidth >= 900 ? mainWidth * 0.6 : mainWidth;
+    const top = frame.getBoundingClientRect().top + window.scrollY;
+    roomHeight = window.innerHeight - top - 48;
+  }
+  const width = Math.max(160, Math.floor(Math.min(roomWidth - 4, roomHeight * aspect)));
+  return { width, height: Math.round(width / aspect) };
+}
+
+// Sizes the canvas to its box, its backing store to the box's device pixels.
+function layOut() {
+  const { width, height } = screenSize();
+  const ratio = window.devicePixelRatio || 1;
+  const backing = { width: Math.round(width * ratio), height: Math.round(height * ratio) };
+  canvas.style.width = `${width}px`;
+  canvas.style.height = `${height}px`;
+  if (canvas.width !== backing.width || canvas.height !== backing.height) {
+    canvas.width = backing.width;
+    canvas.height = backing.height;
+    drawn.whole = true;
+  }
+  if (module !== null) draw();
+}
+
+// A change of the device pixel ratio (zoom, another monitor) fires no resize
+// on every browser; a query on the present ratio says when it no longer holds.
+function watchPixelRatio() {
+  const query = matchMedia(`(resolution: ${window.devicePixelRatio || 1}dppx)`);
+  query.addEventListener('change', () => {
+    layOut();
+    watchPixelRatio();
+  }, { once: true });
+}
+
+function placeCursor(view, at, mode, columns, rows, cursorRow, cursorCol) {
+  const onScreen = cursorRow < rows && cursorCol < columns;
+  cursorBox.classList.toggle('on', onScreen);
+  if (!onScreen) return;
+  const look = mode === MODE_MONO ? CURSOR_MONO : CURSOR_COLOUR;
+  const cellWidth = parseFloat(canvas.style.width) / columns;
+  const cellHeight = parseFloat(canvas.style.height) / rows;
+  const unit = cellHeight / layout.drawing.cellHeight;
+  const cell = at + layout.screen.cells + (cursorRow * columns + cursorCol) * layout.cell.words;
+  Object.assign(cursorBox.style, {
+    left: `${cursorCol * cellWidth}px`,
+    top: `${cursorRow * cellHeight + look.top * unit}px`,
+    width: `${cellWidth}px`,
+    height: `${look.height * unit}px`,
+    background: colourName(view[cell + layout.cell.foreground]),
+  });
+}
+
+// Draws what changed since the last call: cells the program wrote, and
+// blinking glyphs when their phase turns. The cursor is a box of its own
+// that blinks by itself, so a waiting program costs the page nothing.
 function draw(now = performance.now()) {
   const at = module._popwin_view(shown) >> 2;
   const view = module.HEAPU32;
-  const mode = view[at];
-  const columns = view[at + 1];
-  const rows = view[at + 2];
-  const cursorCell = view[at + 3] * columns + view[at + 4];
-  drawn.frameRate = view[at + 5] / 1000;
-  const { glyphsOn, cursorOn } = blinkPhases(now);
+  const { screen, cell: cellLayout, drawing } = layout;
+  const mode = view[at + screen.mode];
+  const columns = view[at + screen.columns];
+  const rows = view[at + screen.rows];
+  const cursorRow = view[at + screen.cursorRow];
+  const cursorCol = view[at + screen.cursorCol];
+  const frameRate = view[at + screen.milliFrameRate] / 1000;
+  if (frameRate !== drawn.frameRate) {
+    cursorBox.style.setProperty('--blink-cycle', `${(2 * CURSOR_BLINK_FRAMES * 1000) / frameRate}ms`);
+  }
+  drawn.frameRate = frameRate;
+  const glyphsOn = glyphPhase(now);
   const cells = rows * columns;
-  const whole = mode !== drawn.mode || columns !== drawn.columns || shown !== drawn.shown;
+  const whole = drawn.whole || mode !== drawn.mode || columns !== drawn.columns || shown !== drawn.shown;
   if (whole) {
-    const ratio = window.devicePixelRatio || 1;
-    canvas.width = SCREEN_PIXELS.width * ratio;
-    canvas.height = SCREEN_PIXELS.height * ratio;
     // A 40-column screen is shown twice as wide, glyphs and all.
-    context.setTransform((ratio * SCREEN_PIXELS.width) / (columns * cellWidth), 0, 0, ratio, 0, 0);
-    context.font = FONT;
+    context.setTransform(canvas.width / (columns * drawing.cellWidth), 0, 0,
+      canvas.height / (rows * drawing.cellHeight), 0, 0);
+    context.font = `16px ${FONT_FAMILY}`;
     context.textAlign = 'center';
     context.textBaseline = 'alphabetic';
   }
   const blinkTurned = glyphsOn !== drawn.glyphsOn;
-  const cursorChanged = cursorCell !== drawn.cursor || cursorOn !== drawn.cursorOn;
-  const cursorLook = mode === MODE_MONO ? CURSOR_MONO : CURSOR_COLOUR;
   const words = drawn.words;
+  const stride = cellLayout.words;
+  let changedCells = 0;
+  let blinking = 0;
   for (let cell = 0; cell < cells; ++cell) {
-    const from = at + VIEW_HEADER + cell * CELL_WORDS;
-    const mine = cell * CELL_WORDS;
-    let changed = whole;
-    for (let k = 0; k < CELL_WORDS && !changed; ++k) changed = view[from + k] !== words[mine + k];
-    if (!changed && blinkTurned) changed = (view[from + 1] & MARK_BLINK) !== 0;
-    if (!changed && cursorChanged) changed = cell === cursorCell || cell === drawn.cursor;
+    const from = at + screen.cells + cell * stride;
+    const mine = cell * stride;
+    const blinks = (view[from + cellLayout.marks] & layout.marks.blink) !== 0;
+    if (blinks) blinking += 1;
+    let changed = whole || (blinkTurned && blinks);
+    for (let k = 0; k < stride && !changed; ++k) changed = view[from + k] !== words[mine + k];
     if (!changed) continue;
-    for (let k = 0; k < CELL_WORDS; ++k) words[mine + k] = view[from + k];
-    const x = (cell % columns) * cellWidth;
-    const y = Math.floor(cell / columns) * cellHeight;
-    drawCell(words, mine, x, y, glyphsOn, cell === cursorCell && cursorOn ? cursorLook : null);
+    changedCells += 1;
+    for (let k = 0; k < stride; ++k) words[mine + k] = view[from + k];
+    drawCell(words, mine, (cell % columns) * drawing.cellWidth,
+      Math.floor(cell / columns) * drawing.cellHeight, glyphsOn);
   }
-  Object.assign(drawn, { mode, columns, shown, glyphsOn, cursor: cursorCell, cursorOn });
+  const cursorCell = cursorRow * columns + cursorCol;
+  if (whole || changedCells > 0 || cursorCell !== drawn.cursor) {
+    placeCursor(view, at, mode, columns, rows, cursorRow, cursorCol);
+  }
+  Object.assign(drawn, { whole: false, mode, columns, rows, shown, glyphsOn, cursor: cursorCell, blinking });
+  if (changedCells > 0 && !(blinkTurned && changedCells === blinking)) refreshTextSoon();
   scheduleBlink();
 }
 
@@ -210,6 +357,152 @@ function firstFrameShown() {
   resolveReady();
 }
 
+// --- The screen as text: the mirror, the live region, copying ---------------
+
+let mirrorTimer = null;
+let lastMirror = -Infinity;
+let lastAnnounce = -Infinity;
+const announced = { prompt: '', typed: '' };
+
+function screenRows() {
+  return module.UTF8ToString(module._popwin_screen_text(shown)).split('\n').slice(0, -1);
+}
+
+// The rows as a list beside the canvas, and what changed at the demo's
+// prompt and typed line spoken, each at most at its own rate.
+function refreshText() {
+  mirrorTimer = null;
+  lastMirror = performance.now();
+  const rows = screenRows();
+  while (mirror.children.length > rows.length) mirror.lastChild.remove();
+  while (mirror.children.length < rows.length) mirror.append(document.createElement('li'));
+  rows.forEach((row, k) => {
+    const text = row.trimEnd();
+    if (mirror.children[k].textContent !== text) mirror.children[k].textContent = text;
+  });
+  if (shown !== DEMO) return;
+  const prompt = (rows[PROMPT_ROW - 1] ?? '').trim();
+  const typed = (rows[TYPED_ROW - 1] ?? '').trim();
+  if (prompt === announced.prompt && typed === announced.typed) return;
+  const wait = lastAnnounce + ANNOUNCE_MS - performance.now();
+  if (wait > 0) {
+    refreshTextSoon(wait);
+    return;
+  }
+  const said = [];
+  if (prompt !== announced.prompt) said.push(prompt);
+  if (typed !== announced.typed && typed !== '') said.push(typed);
+  Object.assign(announced, { prompt, typed });
+  lastAnnounce = performance.now();
+  if (said.length > 0) announcer.textContent = said.join(' ');
+}
+
+function refreshTextSoon(atLeast = 0) {
+  if (mirrorTimer !== null || module === null || !active()) return;
+  const wait = Math.max(atLeast, lastMirror + MIRROR_MS - performance.now());
+  if (wait <= 0) refreshText();
+  else mirrorTimer = later(refreshText, wait);
+}
+
+function stopBlink() {
+  if (blinkTimer !== null) clearTimeout(blinkTimer);
+  blinkTimer = null;
+  if (mirrorTimer !== null) clearTimeout(mirrorTimer);
+  mirrorTimer = null;
+}
+
+async function copyText(text) {
+  try {
+    await navigator.clipboard.writeText(text);
+    return true;
+  } catch {
+    // Without the asynchronous clipboard (an address other than https or
+    // localhost), a selected text area still copies.
+    const area = document.createElement('textarea');
+    area.value = text;
+    area.setAttribute('readonly', '');
+    area.className = 'visually-hidden';
+    document.body.append(area);
+    area.select();
+    const done = document.execCommand('copy');
+    area.remove();
+    keys.focus({ preventScroll: true });
+    return done;
+  }
+}
+
+// Selecting with the mouse, in reading order from the cell pressed to the
+// cell let go, as a terminal selects; letting go copies it.
+const selecting = { from: null, to: null, moved: false };
+
+function cellAt(event) {
+  const box = canvas.getBoundingClientRect();
+  const columns = drawn.columns || SCREEN_COLUMNS;
+  const rows = drawn.rows || SCREEN_ROWS;
+  const col = Math.min(columns - 1, Math.max(0, Math.floor(((event.clientX - box.left) / box.width) * columns)));
+  const row = Math.min(rows - 1, Math.max(0, Math.floor(((event.clientY - box.top) / box.height) * rows)));
+  return row * columns + col;
+}
+
+function showSelection() {
+  selectionBox.replaceChildren();
+  if (selecting.from === null || !selecting.moved) return;
+  const columns = drawn.columns || SCREEN_COLUMNS;
+  const [first, last] = [selecting.from, selecting.to].sort((a, b) => a - b);
+  const cellWidth = parseFloat(canvas.style.width) / columns;
+  const cellHeight = parseFloat(canvas.style.height) / (drawn.rows || SCREEN_ROWS);
+  for (let row = Math.floor(first / columns); row <= Math.floor(last / columns); ++row) {
+    const from = row === Math.floor(first / columns) ? first % columns : 0;
+    const to = row === Math.floor(last / columns) ? last % columns : columns - 1;
+    const band = document.createElement('div');
+    Object.assign(band.style, {
+      left: `${from * cellWidth}px`, top: `${row * cellHeight}px`,
+      width: `${(to - from + 1) * cellWidth}px`, height: `${cellHeight}px`,
+    });
+    selectionBox.append(band);
+  }
+}
+
+function selectedText() {
+  const columns = drawn.columns || SCREEN_COLUMNS;
+  const [first, last] = [selecting.from, selecting.to].sort((a, b) => a - b);
+  const rows = screenRows().map((row) => Array.from(row));
+  const lines = [];
+  for (let row = Math.floor(first / columns); row <= Math.floor(last / columns); ++row) {
+    const from = row === Math.floor(first / columns) ? first % columns : 0;
+    const to = row === Math.floor(last / columns) ? last % columns : columns - 1;
+    lines.push(rows[row].slice(from, to + 1).join('').trimEnd());
+  }
+  return lines.join('\n');
+}
+
+canvas.addEventListener('pointerdown', (event) => {
+  if (event.button !== 0 || module === null) return;
+  Object.assign(selecting, { from: cellAt(event), to: cellAt(event), moved: false });
+  canvas.setPointerCapture(event.pointerId);
+  showSelection();
+});
+canvas.addEventListener('pointermove', (event) => {
+  if (selecting.from === null) return;
+  const to = cellAt(event);
+  if (to === selecting.to) return;
+  Object.assign(selecting, { to, moved: true });
+  showSelection();
+});
+canvas.addEventListener('pointerup', async () => {
+  if (selecting.from === null) return;
+  const { moved } = selecting;
+  if (moved) {
+    const text = selectedText();
+    window.popwin.lastSelection = text;
+    await copyText(text);
+  }
+  selecting.from = null;
+  selectionBox.replaceChildren();
+  // A tap or click without a drag takes the keyboard, on a phone opening it.
+  if (!moved || shown === DEMO) keys.focus({ preventScroll: true });
+});
+
 // --- Pacing --------------------------------------------------------------
 
 let ticking = false;
@@ -219,54 +512,57 @@ let blinkTimer = null;
 
 // While the program waits for frames, each animation frame grants it the
 // emulated frames that the time since the last one holds at the adapter's
-// rate; the program runs them and asks again, and the screen is drawn as it
-// asks. The part of a frame it ran before it began to wait counts as one.
+// rate times the speed; the program runs them and asks again, and the
+// screen is drawn as it asks. The part of a frame it ran before it began to
+// wait counts as one.
 function startTicking() {
-  if (ticking) return;
+  if (ticking || speed === 0 || !active()) return;
   ticking = true;
   lastTick = performance.now();
-  framesOwed = 1;
-  requestAnimationFrame(tick);
+  framesOwed = Math.max(framesOwed, 1);
+  nextFrame(tick);
 }
 
 function tick(now) {
-  if (frameWaiter === null) {
+  if (frameWaiter === null || speed === 0 || !active()) {
     ticking = false;
     scheduleBlink();
     return;
   }
-  requestAnimationFrame(tick);
+  nextFrame(tick);
   const elapsed = Math.max(0, now - lastTick);
   lastTick = now;
-  framesOwed = Math.min(framesOwed + (elapsed / 1000) * drawn.frameRate * SPEED,
-    MOST_FRAMES_AT_ONCE * SPEED);
+  framesOwed = Math.min(framesOwed + (elapsed / 1000) * drawn.frameRate * speed,
+    MOST_FRAMES_AT_ONCE * Math.max(speed, 1));
   const frames = Math.floor(framesOwed);
   if (frames < 1) {
-    const { glyphsOn, cursorOn } = blinkPhases(now);
-    if (glyphsOn !== drawn.glyphsOn || cursorOn !== drawn.cursorOn) draw(now);
+    if (drawn.blinking > 0 && glyphPhase(now) !== drawn.glyphsOn) draw(now);
     return;
   }
   framesOwed -= frames;
+  grant(frames);
+}
+
+function grant(frames) {
+  if (frameWaiter === null) return;
   const wake = frameWaiter;
   frameWaiter = null;
   wake(frames);
 }
 
-// Otherwise the program has drawn all it wrote and only the blink changes
-// the screen: the page wakes at each turn of the cursor's blink and sleeps
-// in between.
+// Otherwise the program has drawn all it wrote, and only blinking glyphs
+// change the screen: the page wakes at each turn of their phase, and not at
+// all when none blinks or it may not run.
 function scheduleBlink() {
-  if (ticking || blinkTimer !== null || module === null) return;
+  if (ticking || blinkTimer !== null || module === null || drawn.blinking === 0 || !active()) return;
+  if (shown === DEMO && demoRun === null) return;
   const now = performance.now();
-  const perFrame = 1000 / drawn.frameRate;
-  const nextTurn = (Math.floor(now / perFrame / CURSOR_BLINK_FRAMES) + 1) * CURSOR_BLINK_FRAMES;
-  blinkTimer = setTimeout(() => {
+  const perTurn = (1000 / drawn.frameRate) * GLYPH_BLINK_FRAMES;
+  const nextTurn = (Math.floor(now / perTurn) + 1) * perTurn;
+  blinkTimer = later(() => {
     blinkTimer = null;
-    requestAnimationFrame((time) => {
-      if (!ticking) draw(Math.max(time, nextTurn * perFrame));
-      scheduleBlink();
-    });
-  }, nextTurn * perFrame - now);
+    if (!ticking && module !== null) draw(Math.max(performance.now(), nextTurn));
+  }, nextTurn - now);
 }
 
 function settle() {
@@ -278,12 +574,13 @@ function settle() {
 // Called by the module (web/runner.cpp) from inside the running program.
 const pageHooks = {
   framesGranted() {
-    startTicking();
     draw();
     firstFrameShown();
-    return new Promise((resolve) => {
+    const granted = new Promise((resolve) => {
       frameWaiter = resolve;
     });
+    startTicking();
+    return granted;
   },
   keysTyped() {
     draw();
@@ -304,10 +601,14 @@ function wakeForKeys() {
 
 // A program asked to end at once: no more waiting for frames.
 function hurry() {
-  if (frameWaiter === null) return;
-  const wake = frameWaiter;
-  frameWaiter = null;
-  wake(0);
+  grant(0);
+}
+
+function setSpeed(value) {
+  speed = value;
+  speedChoice.value = String(value);
+  stepButton.disabled = value !== 0;
+  if (value !== 0 && frameWaiter !== null) startTicking();
 }
 
 // --- Programs --------------------------------------------------------------
@@ -324,11 +625,19 @@ function withBytes(bytes, use) {
 
 function readRun(at) {
   const words = at >> 2;
-  const status = module.HEAP32[words];
-  const [outputAt, outputSize, errorsAt, errorsSize] = module.HEAPU32.slice(words + 1, words + 5);
-  const outputBytes = module.HEAPU8.slice(outputAt, outputAt + outputSize);
-  const errors = decoder.decode(module.HEAPU8.subarray(errorsAt, errorsAt + errorsSize));
-  return { status, output: decoder.decode(outputBytes), errors, outputBytes };
+  const { run } = layout;
+  const word = (name) => module.HEAPU32[words + run[name]];
+  const outputAt = word('outputData');
+  const outputBytes = module.HEAPU8.slice(outputAt, outputAt + word('outputSize'));
+  const errors = decoder.decode(
+    module.HEAPU8.subarray(word('errorsData'), word('errorsData') + word('errorsSize')));
+  return {
+    status: module.HEAP32[words + run.status],
+    output: decoder.decode(outputBytes),
+    errors,
+    outputBytes,
+    stoppedAtLine: module.HEAP32[words + run.stoppedAtLine],
+  };
 }
 
 function startDemo() {
@@ -338,9 +647,11 @@ function startDemo() {
     .then(() => {
       demoRun = null;
       draw();
+      activityChanged();
       settle();
       if (shown === DEMO) statusLine.textContent = 'The demo has ended. Press Enter to run it again.';
     });
+  activityChanged();
 }
 
 async function stopDemo() {
@@ -351,19 +662,67 @@ async function stopDemo() {
   await demoRun;
 }
 
-function onKeyDown(event) {
-  if (shown !== DEMO || event.ctrlKey || event.metaKey || event.altKey) return;
+// One key for the demo by its key name ("a", "Enter", "ArrowLeft"): true
+// when the demo's keyboard took it.
+function pressKey(name) {
+  if (shown !== DEMO || module === null) return false;
   if (demoRun === null) {
-    if (event.key === 'Enter') {
-      event.preventDefault();
-      startDemo();
-    }
+    if (name !== 'Enter') return false;
+    startDemo();
+    return true;
+  }
+  const taken = withBytes(encoder.encode(name + '\0'), (at) => module._popwin_press_key(at));
+  if (taken === 0) return false;
+  wakeForKeys();
+  return true;
+}
+
+// Text typed at once (a phone's keyboard, the end of a composition, a
+// paste): printable characters as keys, a line break as Enter.
+function typeText(text) {
+  for (const character of text.replace(/\r\n?/g, '\n')) {
+    pressKey(character === '\n' ? 'Enter' : character);
+  }
+}
+
+keys.addEventListener('keydown', (event) => {
+  if (event.isComposing || event.keyCode === 229) return;
+  if (event.ctrlKey || event.metaKey || event.altKey) return;
+  if (pressKey(event.key)) event.preventDefault();
+});
+// What the keydowns did not bring: a phone's keyboard, whose keys come as
+// input, and corrections, which come as text to put in place of the word.
+keys.addEventListener('beforeinput', (event) => {
+  if (event.isComposing || event.inputType === 'insertCompositionText') return;
+  if (event.inputType === 'insertText' || event.inputType === 'insertReplacementText') {
+    typeText(event.data ?? event.dataTransfer?.getData('text/plain') ?? '');
+  } else if (event.inputType === 'insertLineBreak' || event.inputType === 'insertParagraph') {
+    pressKey('Enter');
+  } else if (event.inputType === 'deleteContentBackward') {
+    pressKey('Backspace');
+  } else if (event.inputType === 'insertFromPaste') {
     return;
   }
-  const taken = withBytes(encoder.encode(event.key + '\0'), (at) => module._popwin_press_key(at));
-  if (taken === 0) return;
   event.preventDefault();
-  wakeForKeys();
+});
+keys.addEventListener('compositionend', (event) => {
+  typeText(event.data ?? '');
+  keys.value = '';
+});
+keys.addEventListener('paste', (event) => {
+  event.preventDefault();
+  typeText(event.clipboardData?.getData('text/plain') ?? '');
+});
+// The keyboard belongs to the hidden input; a focus given to the canvas
+// goes on to it.
+canvas.addEventListener('focus', () => keys.focus({ preventScroll: true }));
+keys.addEventListener('focus', () => showKeyboardHint());
+keys.addEventListener('blur', () => showKeyboardHint());
+
+function showKeyboardHint() {
+  const hasKeys = document.activeElement === keys;
+  frame.classList.toggle('focused', hasKeys);
+  keyboardHint.hidden = hasKeys || shown !== DEMO;
 }
 
 // The demo has read every key typed and waits for more, or has ended.
@@ -377,26 +736,120 @@ function settled() {
 // --- Playground ------------------------------------------------------------
 
 const playground = {
-  section: document.getElementById('playground'),
-  examples: document.getElementById('examples'),
-  script: document.getElementById('script'),
-  paced: document.getElementById('paced'),
-  run: document.getElementById('run'),
-  stop: document.getElementById('stop'),
-  outcome: document.getElementById('outcome'),
-  errors: document.getElementById('errors'),
-  output: document.getElementById('output'),
+  section: $('playground'),
+  examples: $('examples'),
+  undo: $('undo'),
+  script: $('script'),
+  lines: $('lines'),
+  paced: $('paced'),
+  run: $('run'),
+  stop: $('stop'),
+  share: $('share'),
+  notice: $('notice'),
+  outcome: $('outcome'),
+  errors: $('errors'),
+  output: $('output'),
   loaded: false,
+  // The text as it last came from an example or a shared address, to know
+  // whether the script has been edited since.
+  pristine: '',
+  replaced: null,
+  markedLine: 0,
 };
 
-// Puts an example in the text area; the first one only if nothing has been
-// written there meanwhile.
-async function loadExample(name, keepWritten = false) {
-  const reply = await fetch(`examples/${name}.pws`);
+function numberLines() {
+  const count = playground.script.value.split('\n').length;
+  const numbers = [];
+  for (let line = 1; line <= count; ++line) {
+    numbers.push(line === playground.markedLine ? `<span class="marked">${line}</span>` : String(line));
+  }
+  playground.lines.innerHTML = numbers.join('\n');
+  playground.lines.scrollTop = playground.script.scrollTop;
+}
+
+function markLine(line) {
+  playground.markedLine = line;
+  numberLines();
+}
+
+function setScript(text, pristine = true) {
+  playground.script.value = text;
+  if (pristine) playground.pristine = text;
+  markLine(0);
+}
+
+function keepScript() {
+  try {
+    localStorage.setItem(STORED_SCRIPT, playground.script.value);
+  } catch {
+    // Storage refused (private browsing, full): the script stays on the page.
+  }
+}
+
+function storedScript() {
+  try {
+    return localStorage.getItem(STORED_SCRIPT);
+  } catch {
+    return null;
+  }
+}
+
+// An example in place of the script; an edited script can be had back.
+async function loadExample(name) {
+  const reply = await fetch(`examples/${encodeURIComponent(name)}.pws`);
   if (!reply.ok) throw new Error(`examples/${name}.pws: ${reply.status}`);
   const text = await reply.text();
-  if (keepWritten && playground.script.value !== '') return;
-  playground.script.value = text;
+  const previous = playground.script.value;
+  const edited = previous !== '' && previous !== playground.pristine;
+  setScript(text);
+  keepScript();
+  if (edited) {
+    playground.replaced = previous;
+    playground.undo.hidden = false;
+    playground.notice.textContent = `The example ${name} replaced your script: Undo brings it back.`;
+  } else {
+    playground.replaced = null;
+    playground.undo.hidden = true;
+    playground.notice.textContent = '';
+  }
+}
+
+function undoExample() {
+  if (playground.replaced === null) return;
+  setScript(playground.replaced, false);
+  playground.replaced = null;
+  playground.undo.hidden = true;
+  playground.notice.textContent = 'Your script is back.';
+  keepScript();
+}
+
+// A script in an address: deflated, then base64 in its URL-safe alphabet.
+async function packScript(text) {
+  const stream = new Blob([encoder.encode(text)]).stream().pipeThrough(new CompressionStream('deflate-raw'));
+  const bytes = new Uint8Array(await new Response(stream).arrayBuffer());
+  let binary = '';
+  for (const byte of bytes) binary += String.fromCharCode(byte);
+  return btoa(binary).replace(/\+/g, '-').replace(/\//g, '_').replace(/=+$/, '');
+}
+
+async function unpackScript(packed) {
+  const binary = atob(packed.replace(/-/g, '+').replace(/_/g, '/'));
+  const bytes = Uint8Array.from(binary, (c) => c.charCodeAt(0));
+  const stream = new Blob([bytes]).stream().pipeThrough(new DecompressionStream('deflate-raw'));
+  return decoder.decode(await new Response(stream).arrayBuffer());
+}
+
+async function shareScript() {
+  const packed = await packScript(playground.script.value);
+  const shared = new URL(location.href);
+  shared.searchParams.set('script', packed);
+  shared.hash = '#playground';
+  history.replaceState(null, '', shared);
+  const copied = await copyText(shared.href);
+  playground.notice.textContent = copied
+    ? 'The address now holds the script, and is on the clipboard.'
+    : 'The address now holds the script: copy it from the address bar.';
+  return shared.href;
 }
 
 async function loadExamples() {
@@ -405,15 +858,44 @@ async function loadExamples() {
   const reply = await fetch('examples/index.json');
   const names = await reply.json();
   for (const name of names) playground.examples.add(new Option(name, name));
-  if (playground.script.value === '') await loadExample(names[0], true);
+  const packed = address.get('script');
+  if (packed !== null) {
+    try {
+      setScript(await unpackScript(packed));
+      return;
+    } catch {
+      playground.notice.textContent = 'The address holds no script this page can read.';
+    }
+  }
+  const stored = storedScript();
+  if (stored !== null) {
+    setScript(stored, false);
+    return;
+  }
+  if (playground.script.value === '') {
+    const text = await (await fetch(`examples/${encodeURIComponent(names[0])}.pws`)).text();
+    if (playground.script.value === '') setScript(text);
+  }
+}
+
+// The line a run's error names, from the interpreter's own message.
+function errorLine(errors) {
+  const found = /^popwin-script: line (\d+):/m.exec(errors);
+  return found === null ? 0 : Number(found[1]);
 }
 
 function showRun(run) {
-  playground.outcome.textContent =
-    run.status === 0 ? 'Ran to its end: status 0.' : `Stopped: status ${run.status}.`;
+  if (run.stoppedAtLine > 0) {
+    playground.outcome.textContent = `Stopped at line ${run.stoppedAtLine}.`;
+  } else {
+    playground.outcome.textContent =
+      run.status === 0 ? 'Ran to its end: status 0.' : `Stopped: status ${run.status}.`;
+  }
   playground.errors.textContent = run.errors;
   playground.output.textContent = run.output;
+  markLine(run.stoppedAtLine > 0 ? run.stoppedAtLine : errorLine(run.errors));
   draw();
+  refreshTextSoon();
 }
 
 async function stopPlayground() {
@@ -436,6 +918,7 @@ async function runPlayground() {
   playground.errors.textContent = '';
   playground.output.textContent = '';
   playground.stop.disabled = false;
+  markLine(0);
   const run = module.ccall(
     'popwin_run_playground', 'number', ['number', 'number', 'number'], [at, bytes.length, 1],
     { async: true });
@@ -448,6 +931,32 @@ async function runPlayground() {
   await playgroundRun;
 }
 
+// --- Downloads ---------------------------------------------------------------
+
+const PICTURES = { svg: [0, 'image/svg+xml'], html: [1, 'text/html'] };
+
+// The screen as popwin-script's --svg or --html draws it.
+function picture(kind) {
+  started();
+  return module.UTF8ToString(module._popwin_picture(shown, PICTURES[kind][0]));
+}
+
+function download(blob, name) {
+  const link = document.createElement('a');
+  link.href = URL.createObjectURL(blob);
+  link.download = name;
+  link.click();
+  later(() => URL.revokeObjectURL(link.href), 0);
+}
+
+function downloadPicture(kind) {
+  if (kind === 'png') {
+    canvas.toBlob((blob) => download(blob, 'popwin-screen.png'), 'image/png');
+    return;
+  }
+  download(new Blob([picture(kind)], { type: PICTURES[kind][1] }), `popwin-screen.${kind}`);
+}
+
 // --- Modes -----------------------------------------------------------------
 
 async function showMode() {
@@ -457,21 +966,48 @@ async function showMode() {
     shown = PLAYGROUND;
     playground.section.hidden = false;
     statusLine.textContent = '';
-    draw();
-    firstFrameShown();
-    await loadExamples();
   } else {
     await stopPlayground();
     shown = DEMO;
     playground.section.hidden = true;
-    draw();
-    if (demoRun === null) startDemo();
-    canvas.focus();
   }
+  document.title = TITLES[shown];
+  canvas.setAttribute('aria-label', LABELS[shown]);
   for (const link of document.querySelectorAll('nav a')) {
-    link.toggleAttribute('aria-current', link.hash === (wanted === PLAYGROUND ? '#playground' : '#demo'));
+    if (link.hash === (shown === PLAYGROUND ? '#playground' : '#demo')) link.setAttribute('aria-current', 'page');
+    else link.removeAttribute('aria-current');
+  }
+  if (refusals.length > 0) statusLine.textContent = refusals.join(' ');
+  showKeyboardHint();
+  layOut();
+  refreshTextSoon();
+  if (shown === PLAYGROUND) {
+    firstFrameShown();
+    await loadExamples();
+  } else {
+    if (demoRun === null) startDemo();
+    keys.focus({ preventScroll: true });
   }
 }
+
+// --- The page's icon: a window's corner, drawn from the code page's shape ---
+
+function drawIcon() {
+  const shape = shapes.get(0xc9);
+  const { cellWidth, cellHeight } = layout.drawing;
+  const icon = document.createElement('canvas');
+  icon.width = 32;
+  icon.height = 32;
+  const paint = icon.getContext('2d');
+  paint.fillStyle = '#0000AA';
+  paint.fillRect(0, 0, 32, 32);
+  paint.fillStyle = '#FFFF55';
+  paint.setTransform(32 / cellWidth / 2, 0, 0, 32 / cellHeight, 8, 0);
+  for (const [x, y, w, h] of shape.rects) paint.fillRect(x, y, w, h);
+  document.querySelector('link[rel=icon]').href = icon.toDataURL('image/png');
+}
+
+// --- Start -------------------------------------------------------------------
 
 function started() {
   if (module === null) throw new Error('popwin is not ready yet: await window.popwin.ready first');
@@ -488,16 +1024,71 @@ function screenText() {
   return module.UTF8ToString(module._popwin_screen_text(shown));
 }
 
-window.popwin = { ready, screenText, runScript, settled, firstFrameTime: null };
+window.popwin = {
+  ready, screenText, runScript, settled, picture, share: shareScript,
+  firstFrameTime: null, lastSelection: null,
+  get wakeups() { return counted.wakeups; },
+};
+
+function wireControls() {
+  scaleChoice.value = scale;
+  scaleChoice.addEventListener('change', () => {
+    scale = scaleChoice.value;
+    layOut();
+  });
+  $('fullscreen').addEventListener('click', () => {
+    if (document.fullscreenElement) document.exitFullscreen();
+    else frame.requestFullscreen?.().catch(() => {});
+  });
+  document.addEventListener('fullscreenchange', () => layOut());
+  $('copy').addEventListener('click', async () => {
+    const copied = await copyText(screenText());
+    statusLine.textContent = copied ? 'The screen’s text is on the clipboard.' : 'The browser refused to copy.';
+  });
+  setSpeed(speed);
+  speedChoice.addEventListener('change', () => setSpeed(Number(speedChoice.value)));
+  stepButton.addEventListener('click', () => grant(1));
+  playground.run.addEventListener('click', () => runPlayground());
+  playground.stop.addEventListener('click', () => stopPlayground());
+  playground.share.addEventListener('click', () => shareScript());
+  playground.undo.addEventListener('click', () => undoExample());
+  playground.examples.addEventListener('change', () => loadExample(playground.examples.value));
+  playground.script.addEventListener('input', () => {
+    keepScript();
+    numberLines();
+  });
+  playground.script.addEventListener('scroll', () => {
+    playground.lines.scrollTop = playground.script.scrollTop;
+  });
+  playground.script.addEventListener('keydown', (event) => {
+    if (event.key === 'Enter' && (event.ctrlKey || event.metaKey)) {
+      event.preventDefault();
+      runPlayground();
+    }
+  });
+  for (const kind of ['png', 'svg', 'html']) $(kind).addEventListener('click', () => downloadPicture(kind));
+  window.addEventListener('hashchange', () => showMode());
+  window.addEventListener('resize', () => layOut());
+  document.addEventListener('visibilitychange', activityChanged);
+  window.addEventListener('focus', () => {
+    focused = true;
+    activityChanged();
+  });
+  window.addEventListener('blur', () => {
+    focused = false;
+    activityChanged();
+  });
+  watchPixelRatio();
+}
 
 async function start() {
   module = await createPopwin({ popwinPage: pageHooks });
+  layout = JSON.parse(module.UTF8ToString(module._popwin_layout()));
   loadShapes();
-  canvas.addEventListener('keydown', onKeyDown);
-  playground.run.addEventListener('click', () => runPlayground());
-  playground.stop.addEventListener('click', () => stopPlayground());
-  playground.examples.addEventListener('change', () => loadExample(playground.examples.value));
-  window.addEventListener('hashchange', () => showMode());
+  drawIcon();
+  cursorBox.classList.add('blinking');
+  wireControls();
+  layOut();
   await showMode();
 }
 

@@ -2,6 +2,7 @@
 
 #include <emscripten/emscripten.h>
 
+#include <cstdint>
 #include <deque>
 
 #include "demo/demo.hpp"
@@ -25,17 +26,23 @@ std::deque<emu::Key> demoKeys;
 bool demoEnding = false;
 bool playgroundStopping = false;
 
+// What a paced run does once it is asked to end: the demo finishes what it
+// was writing unpaced, up to its next key request; a script stops where it
+// is, in the middle of its line.
+enum class WhenAsked : std::uint8_t { GoOnUnpaced, StopThere };
+
 // A paced run: the machine, its clock and the frames the page has granted.
 // At each emulated frame that uses up the grant the run waits for the next
-// animation frame; once it is asked to hurry it goes on unpaced.
+// animation frame.
 struct PacedRun {
   emu::Machine& machine;
-  const bool& hurry;
+  const bool& asked;
+  WhenAsked whenAsked;
   emu::RetraceClock clock;
   int framesLeft = 0;
 
-  PacedRun(emu::Machine& runMachine, const bool& hurryFlag)
-      : machine(runMachine), hurry(hurryFlag), clock(emu::Pace::Adapter) {
+  PacedRun(emu::Machine& runMachine, const bool& askedFlag, WhenAsked then)
+      : machine(runMachine), asked(askedFlag), whenAsked(then), clock(emu::Pace::Adapter) {
     clock.SetFrameObserver(FrameBegun, this);
   }
   PacedRun(const PacedRun&) = delete;
@@ -43,8 +50,10 @@ struct PacedRun {
 
   static void FrameBegun(void* context) {
     auto& run = *static_cast<PacedRun*>(context);
-    if (!run.hurry && --run.framesLeft <= 0) run.framesLeft = WaitForFrames();
-    if (run.hurry) emu::SetDisplayPace(run.machine, run.clock, emu::Pace::Off);
+    if (!run.asked && --run.framesLeft <= 0) run.framesLeft = WaitForFrames();
+    if (!run.asked) return;
+    if (run.whenAsked == WhenAsked::StopThere) throw script::ScriptStopped{};
+    emu::SetDisplayPace(run.machine, run.clock, emu::Pace::Off);
   }
 };
 
@@ -105,7 +114,7 @@ void RunDemo(bool paced) {
   demoEnding = false;
   emu::Machine& machine = CurrentMachine();
   machine.SetKeySource(emu::KeySource{NextDemoKey, nullptr, DemoKeyReady});
-  PacedRun run(machine, demoEnding);
+  PacedRun run(machine, demoEnding, WhenAsked::GoOnUnpaced);
   demoRun = &run;
   if (paced) emu::SetDisplayPace(machine, run.clock, emu::Pace::Adapter);
   demo::RunDemo();
@@ -119,7 +128,7 @@ void EndDemo() { demoEnding = true; }
 script::ScriptRun RunPlayground(std::string_view script, bool paced) {
   playgroundStopping = false;
   if (!paced) return script::RunScript(script, playgroundSession);
-  PacedRun run(playgroundSession.display.machine, playgroundStopping);
+  PacedRun run(playgroundSession.display.machine, playgroundStopping, WhenAsked::StopThere);
   script::ScriptDisplay display;
   display.clock = &run.clock;
   display.pace = emu::Pace::Adapter;

@@ -39,8 +39,8 @@ void RunDemo(bool paced);
 void EndDemo();
 
 // Runs a script on the playground's session, paced or not. A paced run stops
-// before its next line once StopPlayground is called, and finishes the line
-// under way unpaced.
+// where it is once StopPlayground is called, at its next emulated frame or
+// before its next line, whichever comes first, and says at which line.
 [[nodiscard]] script::ScriptRun RunPlayground(std::string_view script, bool paced);
 void StopPlayground();
 

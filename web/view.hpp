@@ -1,6 +1,7 @@
-// What the page draws of a display: each cell's glyph, colours and marks as
-// the screen layer decodes them, the mode's geometry and the console cursor,
-// laid out as 32-bit words that the page reads straight from memory.
+// What the page reads straight from the module's memory: each cell's glyph,
+// colours and marks as the screen layer decodes them, the mode's geometry and
+// the console cursor, and a run's results, all as 32-bit words, with a
+// description of where each word is.
 #pragma once
 
 #include <array>
@@ -34,6 +35,23 @@ struct ScreenView {
   std::uint32_t milliFrameRate;
   std::array<CellView, emu::kScreenRows * emu::kMaxColumns> cells;
 };
+
+// A run's results as the page reads them: its status, the place and size of
+// its standard output and of its error text, and the line a stop ended it at
+// (0 when none).
+struct RunView {
+  std::int32_t status = 0;
+  std::uint32_t outputData = 0;
+  std::uint32_t outputSize = 0;
+  std::uint32_t errorsData = 0;
+  std::uint32_t errorsSize = 0;
+  std::int32_t stoppedAtLine = 0;
+};
+
+// Where the page finds every field above, in 32-bit words from the start of
+// its struct, with the mark bits and the cell's drawing metrics: a JSON
+// object the page reads once, so that nothing is kept in step by hand.
+[[nodiscard]] const char* LayoutJson();
 
 // Fills `view` from what `display` holds now: cells row by row from the
 // top-left corner, only the first rows * columns used.

@@ -15,6 +15,7 @@ const TYPES = {
   '.wasm': 'application/wasm',
   '.json': 'application/json',
   '.pws': 'text/plain; charset=utf-8',
+  '.md': 'text/plain; charset=utf-8',
 };
 
 // Serves `root` on a free port of 127.0.0.1; only files under it.

@@ -16,7 +16,8 @@ let opened;
 before(async () => {
   server = await serve(setting('POPWIN_WEB_SITE'));
   browser = await launch();
-  opened = await openPage(browser, server.url + '#playground');
+  // At its natural size, so that a cell is 10 by 20 pixels of the canvas.
+  opened = await openPage(browser, server.url + '?scale=1#playground');
 });
 
 after(async () => {
