@@ -148,6 +148,7 @@ const drawn = {
   glyphsOn: true,
   cursor: -1,
   blinking: 0,
+  at: 0,
   frameRate: 59.92,
 };
 
@@ -266,11 +267,22 @@ function layOut() {
   if (module !== null) draw();
 }
 
-// A change of the device pixel ratio (zoom, another monitor) fires no resize
-// on every browser; a query on the present ratio says when it no longer holds.
+// The room the screen has changes with the window, the page's own layout
+// and the device pixel ratio (zoom, another monitor), which fires no resize
+// on every browser: the canvas's size in device pixels says when it changed.
+function watchSize() {
+  const observer = new ResizeObserver(() => layOut());
+  observer.observe(document.querySelector('main'));
+  try {
+    observer.observe(canvas, { box: 'device-pixel-content-box' });
+  } catch {
+    window.addEventListener('resize', () => layOut());
+  }
+  watchPixelRatio();
+}
+
 function watchPixelRatio() {
-  const query = matchMedia(`(resolution: ${window.devicePixelRatio || 1}dppx)`);
-  query.addEventListener('change', () => {
+  matchMedia(`(resolution: ${window.devicePixelRatio || 1}dppx)`).addEventListener('change', () => {
     layOut();
     watchPixelRatio();
   }, { once: true });
@@ -344,7 +356,9 @@ function draw(now = performance.now()) {
   if (whole || changedCells > 0 || cursorCell !== drawn.cursor) {
     placeCursor(view, at, mode, columns, rows, cursorRow, cursorCol);
   }
-  Object.assign(drawn, { whole: false, mode, columns, rows, shown, glyphsOn, cursor: cursorCell, blinking });
+  Object.assign(drawn, {
+    whole: false, mode, columns, rows, shown, glyphsOn, cursor: cursorCell, blinking, at: now,
+  });
   if (changedCells > 0 && !(blinkTurned && changedCells === blinking)) refreshTextSoon();
   scheduleBlink();
 }
@@ -556,7 +570,8 @@ function grant(frames) {
 function scheduleBlink() {
   if (ticking || blinkTimer !== null || module === null || drawn.blinking === 0 || !active()) return;
   if (shown === DEMO && demoRun === null) return;
-  const now = performance.now();
+  // A timer may fire a little early: the turn just drawn is not drawn again.
+  const now = Math.max(performance.now(), drawn.at + 1);
   const perTurn = (1000 / drawn.frameRate) * GLYPH_BLINK_FRAMES;
   const nextTurn = (Math.floor(now / perTurn) + 1) * perTurn;
   blinkTimer = later(() => {
@@ -977,7 +992,6 @@ async function showMode() {
     if (link.hash === (shown === PLAYGROUND ? '#playground' : '#demo')) link.setAttribute('aria-current', 'page');
     else link.removeAttribute('aria-current');
   }
-  if (refusals.length > 0) statusLine.textContent = refusals.join(' ');
   showKeyboardHint();
   layOut();
   refreshTextSoon();
@@ -988,6 +1002,7 @@ async function showMode() {
     if (demoRun === null) startDemo();
     keys.focus({ preventScroll: true });
   }
+  if (refusals.length > 0) statusLine.textContent = refusals.join(' ');
 }
 
 // --- The page's icon: a window's corner, drawn from the code page's shape ---
@@ -1028,6 +1043,8 @@ window.popwin = {
   ready, screenText, runScript, settled, picture, share: shareScript,
   firstFrameTime: null, lastSelection: null,
   get wakeups() { return counted.wakeups; },
+  // The text mirror or the live region still has a change to take up.
+  get textPending() { return mirrorTimer !== null; },
 };
 
 function wireControls() {
@@ -1068,7 +1085,6 @@ function wireControls() {
   });
   for (const kind of ['png', 'svg', 'html']) $(kind).addEventListener('click', () => downloadPicture(kind));
   window.addEventListener('hashchange', () => showMode());
-  window.addEventListener('resize', () => layOut());
   document.addEventListener('visibilitychange', activityChanged);
   window.addEventListener('focus', () => {
     focused = true;
@@ -1078,7 +1094,7 @@ function wireControls() {
     focused = false;
     activityChanged();
   });
-  watchPixelRatio();
+  watchSize();
 }
 
 async function start() {
