@@ -316,7 +316,8 @@ void DrawList(Control& control, bool focused) {
     const std::int16_t attr = number == control.value ? PopupFocusAttr : PopupAttr;
     const std::int16_t row = popup::ScreenRowOf(Add16(first, r));
     FillRect(row, popup::ScreenColOf(kContentCol), 1, width, ' ', attr);
-    PutText(row, popup::ScreenColOf(Add16(kContentCol, 1)), shown.substr(0, static_cast<std::size_t>(Sub16(width, 2))), attr);
+    PutText(row, popup::ScreenColOf(Add16(kContentCol, 1)),
+            shown.substr(0, static_cast<std::size_t>(Sub16(width, 2))), attr);
     if (focused && number == control.value) popup::PointAt(Add16(first, r), Add16(kContentCol, 1));
   }
   popup::DrawScrollBar(popup::ScreenRowOf(first), popup::ScreenColOf(Add16(kContentCol, width)),
@@ -425,8 +426,8 @@ void MoveInList(Control& list, std::uint16_t key) {
       next = current > list.listRows ? Sub16(current, list.listRows) : std::int16_t{1};
       break;
     case KeyPageDown:
-      next = current < Sub16(list.count, list.listRows) ? Add16(current, list.listRows)
-                                                        : list.count;
+      next =
+          current < Sub16(list.count, list.listRows) ? Add16(current, list.listRows) : list.count;
       break;
     default:
       return;

@@ -38,4 +38,30 @@ TextLayout LayOutText(Text text, std::int16_t lineWidth, std::int16_t maxRows) {
   return layout;
 }
 
+Text TakeRow(Text& rest, std::int16_t lineWidth) {
+  std::int16_t col = 1;
+  std::size_t consumed = 0;
+  std::size_t begin = 0;
+  std::size_t end = 0;
+  while (consumed < rest.size()) {
+    const Text next = rest.substr(consumed);
+    std::int16_t n = 0;
+    WordLength(n, next);
+    const auto runsPast = [&] { return Sub16(Add16(col, n), 1) > lineWidth; };
+    if (runsPast() && n > lineWidth) n = Add16(Sub16(lineWidth, col), 1);
+    if (runsPast()) break;
+    const bool dropped = n == 1 && next.front() == ' ' && col == 1;
+    if (!dropped) {
+      if (col == 1) begin = consumed;
+      end = consumed + static_cast<std::size_t>(n);
+      col = Add16(col, n);
+    }
+    consumed += static_cast<std::size_t>(n);
+    if (col >= lineWidth) break;
+  }
+  const Text shown = rest.substr(begin, end - std::min(begin, end));
+  rest.remove_prefix(consumed);
+  return shown;
+}
+
 }  // namespace popwin::popup

@@ -25,4 +25,12 @@ struct TextLayout {
 // the last column, and a single blank at column 1 dropped.
 [[nodiscard]] TextLayout LayOutText(Text text, std::int16_t lineWidth, std::int16_t maxRows);
 
+// One row of that layout: what WindowPrint of `rest`, starting at column 1
+// of a window of `lineWidth` interior columns (at least 1), writes on its
+// first row, with `rest` moved on past the row and past a single blank
+// dropped at its start. Rows taken one after another until `rest` is empty
+// are the rows of LayOutText, but for a last row that holds only a dropped
+// blank, which LayOutText does not count.
+[[nodiscard]] Text TakeRow(Text& rest, std::int16_t lineWidth);
+
 }  // namespace popwin::popup

@@ -67,7 +67,9 @@ TEST_F(PopupAllocationTest, NoPopupAllocatesWhileItRuns) {
   text.reserve(255);
   std::string values = "start|1|2";
   values.reserve(300);
-  for (int popup = 0; popup < 5; ++popup) {
+  std::string lines;
+  for (int k = 0; k < 200; ++k) lines += "A line of the text to view, wrapped at blanks.\n";
+  for (int popup = 0; popup < 6; ++popup) {
     SCOPED_TRACE(popup);
     Feed feed{&keys};
     machine_.SetKeySource(emu::KeySource{Feed::Next, &feed});
@@ -80,6 +82,7 @@ TEST_F(PopupAllocationTest, NoPopupAllocatesWhileItRuns) {
     if (popup == 3) {
       MenuBar(0x70, 0x07, "~File=~New|-|!~Save|~Quit;~Edit=Cu~t|~Copy;~Help", result, item);
     }
+    if (popup == 5) ViewText("Text", lines, 2, 2, 20, 40, result);
     if (popup == 4) {
       Dialog("Dialog", "input:~Text:20|check:~Whole|list:~List:3=a,b,c,d,e|buttons:OK,Cancel",
              values, result);

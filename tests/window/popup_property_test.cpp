@@ -97,7 +97,7 @@ class PopupPropertyTest : public testing::WindowTest {
 
   void RunPopup() {
     std::int16_t result = static_cast<std::int16_t>(Pick(-2, 5));
-    switch (Pick(0, 4)) {
+    switch (Pick(0, 5)) {
       case 0: {
         const auto row = static_cast<std::int16_t>(Bad() ? Pick(-3, 30) : Pick(1, 23));
         const auto col = static_cast<std::int16_t>(Bad() ? Pick(-3, 85) : Pick(1, 78));
@@ -134,6 +134,20 @@ class PopupPropertyTest : public testing::WindowTest {
         const std::string bad = RandomText(100);
         std::string values = RandomText(40);
         Dialog(RandomText(80), Bad() ? Text(bad) : Text(forms[Pick(0, 2)]), values, result);
+        break;
+      }
+      case 5: {
+        const auto row = static_cast<std::int16_t>(Bad() ? Pick(-3, 30) : Pick(1, 23));
+        const auto col = static_cast<std::int16_t>(Bad() ? Pick(-3, 85) : Pick(1, 76));
+        const auto height =
+            static_cast<std::int16_t>(Bad() ? Pick(-3, 30) : Pick(3, std::max(3, 26 - row)));
+        const auto width =
+            static_cast<std::int16_t>(Bad() ? Pick(-3, 85) : Pick(5, std::max(5, 81 - col)));
+        std::string text = RandomText(400);
+        for (char& c : text) {
+          if (c == '|') c = '\n';
+        }
+        ViewText(RandomText(60), text, row, col, height, width, result);
         break;
       }
       default: {

@@ -136,6 +136,15 @@ void RunDialog(const Arguments& a, ScriptState& session) {
   session.output += "button " + std::to_string(button) + " values " + QuotedLine(values) + '\n';
 }
 
+void RunViewText(const Arguments& a, ScriptState& session) {
+  std::int16_t line = 1;
+  {
+    const QueuedKeyboard keyboard(session);
+    ViewText(a[0].text, a[1].text, a[2].number, a[3].number, a[4].number, a[5].number, line);
+  }
+  session.output += "viewed " + std::to_string(line) + '\n';
+}
+
 constexpr std::array kPopupCommands = {
     Command{"keys", "q", RunKeys},
     Command{"ReadKey", "", RunReadKey},
@@ -144,6 +153,7 @@ constexpr std::array kPopupCommands = {
     Command{"InputBox", "ttit", RunInputBox},
     Command{"MenuBar", "iit", RunMenuBar},
     Command{"Dialog", "ttt", RunDialog},
+    Command{"ViewText", "ttiiii", RunViewText},
 };
 
 }  // namespace

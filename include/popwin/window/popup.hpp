@@ -137,4 +137,22 @@ void MenuBar(const std::int16_t& attr, const std::int16_t& barAttr, const Text& 
 // that does not fit on the screen (74 columns and 19 rows of controls).
 void Dialog(const Text& title, const Text& controls, std::string& values, std::int16_t& button);
 
+// Shows `text` in a single-framed window of the given geometry, in
+// PopupAttr with a shadow, `title` centred on its top frame line. Each line
+// of the text (up to a line end, 0x0A) is wrapped at blanks as WindowPrint
+// wraps window output, one blank column inside each side of the frame; an
+// empty line is a blank row. The right frame line is a scroll bar (arrows at
+// its ends, the thumb along a track between), and the bottom frame line
+// shows " line/lines ", the line on the first row and the number of lines.
+// Up and Down scroll one line, PgUp and PgDn by the interior's rows, Home and
+// End to the first and the last page; Escape or Enter closes it. `line`
+// comes in as the line to show first (moved into range) and goes out as the
+// first line shown when it closed; the form without it starts on line 1.
+// Stops with code 5 for a height below 3, a width below 5, a window not
+// wholly on the screen or a text of more than 32767 lines.
+void ViewText(const Text& title, const Text& text, const std::int16_t& row, const std::int16_t& col,
+              const std::int16_t& height, const std::int16_t& width, std::int16_t& line);
+void ViewText(const Text& title, const Text& text, const std::int16_t& row, const std::int16_t& col,
+              const std::int16_t& height, const std::int16_t& width);
+
 }  // namespace popwin
