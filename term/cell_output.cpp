@@ -3,17 +3,9 @@
 #include <curses.h>
 
 #include "popwin/screen/cp437.hpp"
+#include "term/capability.hpp"
 
 namespace popwin::term {
-
-namespace {
-
-std::string CapabilityString(const char* name) {
-  const char* value = tigetstr(name);
-  return value == nullptr || value == reinterpret_cast<char*>(-1) ? std::string() : value;
-}
-
-}  // namespace
 
 void CellOutput::Load(ColourDepth depth) {
   depth_ = depth;
@@ -50,7 +42,7 @@ const CellStyle& CellOutput::StyleFor(std::uint8_t attr, std::uint8_t mode) {
 
 void CellOutput::MoveTo(int row, int col) {
   if (row == row_ && col == col_) return;
-  if (!cup_.empty()) bytes_ += tiparm(cup_.c_str(), row, col);
+  if (!cup_.empty()) AppendCapability(bytes_, cup_.c_str(), row, col);
   row_ = row;
   col_ = col;
 }
@@ -70,20 +62,20 @@ void CellOutput::Switch(const CellStyle& style) {
                      (style_.foreground != kDefaultColour && style.foreground == kDefaultColour) ||
                      (style_.background != kDefaultColour && style.background == kDefaultColour);
   if (reset) {
-    bytes_ += sgr0_;
+    AppendCapability(bytes_, sgr0_.c_str());
     style_ = CellStyle{};
   }
-  if (style.bold && !style_.bold) bytes_ += bold_;
-  if (style.blink && !style_.blink) bytes_ += blink_;
-  if (style.underline && !style_.underline) bytes_ += smul_;
-  if (style.reverse && !style_.reverse) bytes_ += rev_;
+  if (style.bold && !style_.bold) AppendCapability(bytes_, bold_.c_str());
+  if (style.blink && !style_.blink) AppendCapability(bytes_, blink_.c_str());
+  if (style.underline && !style_.underline) AppendCapability(bytes_, smul_.c_str());
+  if (style.reverse && !style_.reverse) AppendCapability(bytes_, rev_.c_str());
   if (style.foreground != kDefaultColour && style.foreground != style_.foreground &&
       !setaf_.empty()) {
-    bytes_ += tiparm(setaf_.c_str(), style.foreground);
+    AppendCapability(bytes_, setaf_.c_str(), style.foreground);
   }
   if (style.background != kDefaultColour && style.background != style_.background &&
       !setab_.empty()) {
-    bytes_ += tiparm(setab_.c_str(), style.background);
+    AppendCapability(bytes_, setab_.c_str(), style.background);
   }
   style_ = style;
   styleKnown_ = true;
@@ -110,7 +102,7 @@ void CellOutput::Text(int row, int col, const std::string& text, bool reverse) {
 
 void CellOutput::End(int row, int col) {
   if (styleKnown_) {
-    bytes_ += sgr0_;
+    AppendCapability(bytes_, sgr0_.c_str());
     styleKnown_ = false;
   }
   MoveTo(row, col);

@@ -21,6 +21,7 @@
 #include "popwin/screen/console.hpp"
 #include "popwin/screen/cp437.hpp"
 #include "popwin/screen/display.hpp"
+#include "term/capability.hpp"
 #include "term/cell_output.hpp"
 #include "term/colour_terminal.hpp"
 #include "term/final_screen.hpp"
@@ -273,8 +274,7 @@ bool KeyReady(void* /*context*/) {
 std::string CrashRestoreBytes() {
   std::string bytes = "\x18" + MouseRestoreBytes();
   for (const char* name : {"sgr0", "rmkx", "cnorm", "rmcup"}) {
-    const char* value = tigetstr(name);
-    if (value != nullptr && value != reinterpret_cast<char*>(-1)) bytes += value;
+    AppendCapability(bytes, CapabilityString(name).c_str());
   }
   return bytes;
 }
