@@ -17,7 +17,7 @@ declare -A sets=(
   [run]="g++ cmake ninja-build make libncurses-dev ncurses-term pkg-config"
   [test]="@run libgtest-dev libbenchmark-dev tmux @web"
   [bench]="@run libbenchmark-dev time"
-  [web]="emscripten chromium nodejs"
+  [web]="emscripten chromium nodejs npm"
   [format]="clang-format git"
   [ci]="@test @format clang libclang-rt-14-dev"
 )
