@@ -1,5 +1,6 @@
 # Installs the library's layers, the public headers under include/popwin, the
-# programs, a CMake package (popwin::popwin, popwin::term) and popwin.pc.
+# programs with their manual pages, a CMake package (popwin::popwin,
+# popwin::term), popwin.pc, and the licence and changelog.
 include(CMakePackageConfigHelpers)
 
 set(popwin_installed popwin popwin_window popwin_screen popwin_emu popwin_common)
@@ -13,11 +14,37 @@ install(TARGETS ${popwin_installed}
         EXPORT popwinTargets
         ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR})
 install(DIRECTORY "${PROJECT_SOURCE_DIR}/include/popwin" DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
+# Each page carries the version of the build that installs it.
 foreach(program popwin-demo popwin-desk popwin-script)
   if(TARGET ${program})
     install(TARGETS ${program} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+    configure_file("${PROJECT_SOURCE_DIR}/docs/man/${program}.1.in"
+                   "${PROJECT_BINARY_DIR}/man/${program}.1" @ONLY)
+    install(FILES "${PROJECT_BINARY_DIR}/man/${program}.1"
+            DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
   endif()
 endforeach()
+
+# The licence as it stands, and again in the machine-readable form Debian
+# looks for as the package's copyright file.
+file(READ "${PROJECT_SOURCE_DIR}/LICENSE" licence)
+string(REGEX MATCH "Copyright \\(c\\) ([^\n]*)" copyrightLine "${licence}")
+set(copyrightHolder "${CMAKE_MATCH_1}")
+string(REGEX REPLACE "^.*\n\nPermission" "Permission" licenceTerms "${licence}")
+string(REGEX REPLACE "\n+$" "" licenceTerms "${licenceTerms}")
+string(REPLACE "\n\n" "\n.\n" licenceTerms "${licenceTerms}")
+string(REPLACE "\n" "\n " licenceTerms "${licenceTerms}")
+file(CONFIGURE OUTPUT "${PROJECT_BINARY_DIR}/copyright" CONTENT
+"Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/
+Upstream-Name: popwin
+
+Files: *
+Copyright: ${copyrightHolder}
+License: MIT
+ ${licenceTerms}
+")
+install(FILES LICENSE CHANGELOG.md "${PROJECT_BINARY_DIR}/copyright"
+        DESTINATION ${CMAKE_INSTALL_DOCDIR})
 
 install(EXPORT popwinTargets NAMESPACE popwin:: DESTINATION ${CMAKE_INSTALL_LIBDIR}/cmake/popwin)
 configure_package_config_file(cmake/popwinConfig.cmake.in

@@ -67,6 +67,11 @@ deb $mirror bookworm-updates main
 deb http://deb.debian.org/debian-security bookworm-security main
 EOF
 cp /etc/resolv.conf "$root/etc/resolv.conf"
+# The certificate authorities this site adds to Debian's, as its machines
+# have them; ca-certificates takes them in when the set-up installs it.
+if compgen -G "/usr/local/share/ca-certificates/*" >/dev/null; then
+  cp -r /usr/local/share/ca-certificates/. "$root/usr/local/share/ca-certificates/"
+fi
 step_done
 
 # tmux needs terminals and Chromium shared memory, as on any machine.

@@ -126,7 +126,7 @@ TEST(DemoHeadlessTest, HelpAndVersionAnswerAndAnyOtherArgumentIsRefused) {
   for (const Case& c : {
            Case{{"--help"}, 0, usage, ""},
            Case{{"-h"}, 0, usage, ""},
-           Case{{"--version"}, 0, "popwin-demo 0.1.0\n", ""},
+           Case{{"--version"}, 0, "popwin-demo " POPWIN_VERSION "\n", ""},
            Case{{"--colour"}, 2, "", "popwin-demo: unknown argument --colour\n" + usage},
            Case{{"hello"}, 2, "", "popwin-demo: unknown argument hello\n" + usage},
            Case{{"--help", "extra"}, 2, "", "popwin-demo: unknown argument extra\n" + usage},

@@ -64,6 +64,9 @@ TEST(Program, HelpAndUsageErrors) {
       help.output.rfind(
           "usage: popwin-script [--svg FILE] [--html FILE] [--live [--pace PACE]] [SCRIPT]\n", 0),
       0u);
+  const Finished version = RunProgram("--version");
+  EXPECT_EQ(version.status, 0);
+  EXPECT_EQ(version.output, "popwin-script " POPWIN_VERSION "\n");
   for (const char* arguments : {"--bogus", "--svg", "a.pws b.pws", "--pace cga a.pws", "--live",
                                 "--live -", "--live --pace fast a.pws", "--live --pace"}) {
     SCOPED_TRACE(arguments);

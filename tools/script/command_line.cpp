@@ -26,6 +26,7 @@ constexpr std::string_view kUsage =
     "  --pace PACE  with --live: adapter (the default: the mode's own adapter),\n"
     "               cga, mono or off\n"
     "  --help       print this help\n"
+    "  --version    print the version\n"
     "Status: 0 at the end of the script, 2 for a script error or when --live has\n"
     "no terminal, the code (5, 6 or 9) for a runtime error, 1 when a file cannot\n"
     "be read or written (standard input and output too), 128 plus the signal\n"
@@ -40,6 +41,7 @@ struct Options {
   std::optional<std::string> paceName;
   bool live = false;
   bool help = false;
+  bool version = false;
 };
 
 struct UsageError {
@@ -79,6 +81,8 @@ Options ParseOptions(std::span<const std::string_view> arguments) {
       optionsEnded = true;
     } else if (arg == "--help" || arg == "-h") {
       options.help = true;
+    } else if (arg == "--version") {
+      options.version = true;
     } else if (arg == "--live") {
       options.live = true;
     } else if (!TakeValue("--svg", "a file name", arguments, at, options.svgPath) &&
@@ -151,6 +155,11 @@ int RunCommandLine(std::span<const std::string_view> arguments, const CommandLin
   }
   if (options.help) {
     const int error = WriteResult(streams.output, kUsage);
+    return error == 0 ? 0 : WriteError(streams.errors, error, 0);
+  }
+  if (options.version) {
+    const int error =
+        WriteResult(streams.output, "popwin-script " + std::string(term::Version()) + '\n');
     return error == 0 ? 0 : WriteError(streams.errors, error, 0);
   }
   const bool fromInput = !options.scriptPath || *options.scriptPath == "-";
