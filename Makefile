@@ -74,6 +74,16 @@ install:
 	cmake --build $(BUILD) --target popwin-demo popwin-desk popwin-script
 	cmake --install $(BUILD) --prefix $(PREFIX)
 
+# The Debian package of what `make install` installs, under /usr, built as
+# `make run` builds: $(BUILD)/popwin_VERSION_ARCH.deb.
+.PHONY: deb
+
+deb:
+	$(SETUP) deb
+	$(configure_programs)
+	cmake --build $(BUILD) --target popwin-demo popwin-desk popwin-script
+	cd $(BUILD) && cpack -G DEB
+
 # Sanitizer runs: AddressSanitizer (with leak checks) and UBSan, stopping at
 # the first report, once with g++ and once with clang++. tests/lsan.supp names
 # the leaks of other libraries that are not popwin's to free.

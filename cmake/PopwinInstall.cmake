@@ -5,8 +5,6 @@ include(CMakePackageConfigHelpers)
 
 set(popwin_installed popwin popwin_window popwin_screen popwin_emu popwin_common)
 if(TARGET popwin_term)
-  set_target_properties(popwin_term PROPERTIES EXPORT_NAME term)
-  add_library(popwin::term ALIAS popwin_term)
   list(APPEND popwin_installed popwin_term)
 endif()
 

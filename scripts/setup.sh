@@ -5,6 +5,7 @@
 #   scripts/setup.sh SET...
 #
 # run: `make run`; test: `make test`; bench: `make bench`; format: `make format`;
+# deb: `make deb`;
 # web: `make web` and the page's browser tests, which also want the node
 # packages of package-lock.json; ci: everything .ci/run does. Installing
 # needs root or sudo. Without dpkg and apt-get it names what it would want
@@ -15,7 +16,8 @@ set -euo pipefail
 # set. A feature that needs more adds a set here and calls it from its target.
 declare -A sets=(
   [run]="g++ cmake ninja-build make libncurses-dev ncurses-term pkg-config"
-  [test]="@run libgtest-dev libbenchmark-dev tmux @web"
+  [test]="@run libgtest-dev libbenchmark-dev tmux @web @deb man-db"
+  [deb]="@run dpkg-dev file"
   [bench]="@run libbenchmark-dev time"
   [web]="emscripten chromium nodejs npm"
   [format]="clang-format git"
