@@ -2,16 +2,18 @@
 # Checks that a fresh Debian 12 needs nothing but git and make: builds a
 # minbase root with debootstrap, installs git and make in it, clones this
 # repository's HEAD into it, and there runs `make run` (headless, its input
-# empty) and `make test` as a new user would, as root. Run it by hand, as
-# root, before a change to the set-up is taken; it takes a while and needs
-# Debian's mirrors.
+# empty) and `make test` as a new user would, as root. Then `make deb`'s
+# package goes into a second minbase root, apt bringing only what it
+# depends on; the programs run there, and `dpkg -r` takes every file away
+# again. Run it by hand, as root, before a change to the set-up is taken; it
+# takes a while and needs Debian's mirrors.
 #
 #   scripts/fresh-check.sh [ROOT]
 #
-# ROOT (default /var/tmp/popwin-fresh) is made afresh and kept afterwards for
-# a look; the log, with each step's time and the root's size, goes to
-# ROOT.log. MIRROR picks the mirror, FRESH_DEBS a folder debootstrap keeps its
-# packages in between runs.
+# ROOT (default /var/tmp/popwin-fresh) and ROOT-runtime are made afresh and
+# kept afterwards for a look; the log, with each step's time and the root's
+# size, goes to ROOT.log. MIRROR picks the mirror, FRESH_DEBS a folder
+# debootstrap keeps its packages in between runs.
 set -euo pipefail
 
 root="${1:-/var/tmp/popwin-fresh}"
@@ -35,11 +37,12 @@ unmount_all() {
 }
 trap unmount_all EXIT
 
+runtime="$root-runtime"
 # A mount left by an interrupted run would be removed with the root.
 for point in dev/shm dev/pts proc; do
   if mountpoint -q "$root/$point" 2>/dev/null; then umount -l "$root/$point"; fi
 done
-rm -rf "$root"
+rm -rf "$root" "$runtime"
 mkdir -p "$root" "$debs"
 : >"$log"
 
@@ -54,7 +57,12 @@ step_done() {
     tee -a "$log"
 }
 in_root() {
-  chroot "$root" env -i HOME=/root TERM=xterm-256color LANG=C.UTF-8 \
+  in_chroot "$root" "$@"
+}
+in_chroot() {
+  local where="$1"
+  shift
+  chroot "$where" env -i HOME=/root TERM=xterm-256color LANG=C.UTF-8 \
     PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin "$@"
 }
 
@@ -72,6 +80,8 @@ cp /etc/resolv.conf "$root/etc/resolv.conf"
 if compgen -G "/usr/local/share/ca-certificates/*" >/dev/null; then
   cp -r /usr/local/share/ca-certificates/. "$root/usr/local/share/ca-certificates/"
 fi
+# The second root, for the package, as minbase left it.
+cp -a "$root" "$runtime"
 step_done
 
 # tmux needs terminals and Chromium shared memory, as on any machine.
@@ -109,4 +119,43 @@ if ((status != 0)); then
   echo "fresh-check: make test failed ($status); the log is $log" >&2
   exit 1
 fi
-echo "fresh-check: a fresh Debian 12 builds and passes; the log is $log"
+
+step "make deb, and the package in a root with only what it depends on"
+in_root sh -c 'cd /root/popwin && make deb' >>"$log" 2>&1
+cp "$root"/root/popwin/build/popwin_*.deb "$runtime/root/"
+deb="$(basename "$root"/root/popwin/build/popwin_*.deb)"
+before=$(in_chroot "$runtime" dpkg-query -W -f='.\n' | wc -l)
+in_chroot "$runtime" apt-get update -qq >>"$log" 2>&1
+in_chroot "$runtime" env DEBIAN_FRONTEND=noninteractive \
+  apt-get install -y -qq --no-install-recommends "/root/$deb" >>"$log" 2>&1
+echo "$deb brought $(($(in_chroot "$runtime" dpkg-query -W -f='.\n' | wc -l) - before - 1))" \
+  "packages besides itself: $(in_chroot "$runtime" dpkg-query -W -f='${Depends}' popwin)" |
+  tee -a "$log"
+version="$(in_chroot "$runtime" popwin-demo --version)"
+echo "$version; $(in_chroot "$runtime" popwin-desk --version);" \
+  "$(in_chroot "$runtime" popwin-script --version)" | tee -a "$log"
+in_chroot "$runtime" sh -c "printf 'hello\\nEND\\n' | popwin-demo" | grep -q 'hello' ||
+  { echo "fresh-check: the installed popwin-demo does not run headless" >&2; exit 1; }
+# pkg-config, and the curses headers that popwin.pc requires, are what the
+# package suggests for building against it.
+in_chroot "$runtime" env DEBIAN_FRONTEND=noninteractive \
+  apt-get install -y -qq --no-install-recommends pkg-config libncurses-dev >>"$log" 2>&1
+modversion="$(in_chroot "$runtime" pkg-config --modversion popwin)"
+echo "pkg-config --modversion popwin: $modversion" | tee -a "$log"
+if [[ "$version" != "popwin-demo $modversion" ]]; then
+  echo "fresh-check: popwin-demo --version and pkg-config disagree" >&2
+  exit 1
+fi
+in_chroot "$runtime" dpkg-query -L popwin >"$runtime.files"
+in_chroot "$runtime" dpkg -r popwin >>"$log" 2>&1
+left=()
+while read -r file; do
+  [[ -f "$runtime$file" || -L "$runtime$file" ]] && left+=("$file")
+done <"$runtime.files"
+if ((${#left[@]})); then
+  echo "fresh-check: dpkg -r left ${left[*]}" >&2
+  exit 1
+fi
+echo "dpkg -r popwin removed all $(wc -l <"$runtime.files") paths' files" | tee -a "$log"
+step_done
+echo "fresh-check: a fresh Debian 12 builds, passes and installs the package; the log is $log"
