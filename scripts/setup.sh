@@ -42,8 +42,13 @@ packages_of() {
   done
 }
 
+# Packages whose command may come from another one: a Node.js from outside
+# Debian carries its own npm and conflicts with Debian's.
+declare -A command_of=([npm]=npm)
+
 installed() {
-  dpkg -s "$1" 2>/dev/null | grep -qx 'Status: install ok installed'
+  dpkg -s "$1" 2>/dev/null | grep -qx 'Status: install ok installed' && return
+  [[ -v command_of[$1] ]] && command -v "${command_of[$1]}" >/dev/null 2>&1
 }
 
 (($# > 0)) || usage
