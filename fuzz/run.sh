@@ -8,7 +8,7 @@
 #
 # JOBS parallel fuzzing processes a target (default 1). At the end each
 # target's executions are summed over its processes and printed. FUZZ_TARGETS
-# picks targets (default "library script").
+# picks targets (default "library script command_line terminal").
 set -euo pipefail
 
 build=${1:?usage: fuzz/run.sh BUILD_DIR SECONDS [JOBS]}
@@ -33,7 +33,7 @@ corpora_of() {
 }
 
 status=0
-for target in ${FUZZ_TARGETS:-library script}; do
+for target in ${FUZZ_TARGETS:-library script command_line terminal}; do
   binary="$build/fuzz/popwin_${target}_fuzzer"
   mapfile -t corpora < <(corpora_of "$target")
   if [[ ! -x "$binary" ]]; then

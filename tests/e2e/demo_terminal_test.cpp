@@ -405,6 +405,10 @@ TEST_F(DemoTerminalTest, CrashSignalsRestoreTheTerminalAndEndWithTheSignal) {
     session->Type("half a line");
     ASSERT_TRUE(session->WaitForRow(23, "half a line"));
     EXPECT_EQ(session->Format("#{alternate_on} #{cursor_flag}"), "1 1");
+    // The cursor hidden behind the demo's back, as another program sharing
+    // the terminal may leave it: only the crash's own bytes show it again.
+    std::ofstream(session->Format("#{pane_tty}")) << "\033[?25l" << std::flush;
+    ASSERT_TRUE(PollUntil([&] { return session->Format("#{cursor_flag}") == "0"; }));
     const pid_t demo = DemoPid(*session);
     ASSERT_GT(demo, 0);
     ASSERT_EQ(kill(demo, crash.signal), 0);

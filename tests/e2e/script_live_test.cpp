@@ -173,5 +173,58 @@ TEST_F(ScriptLiveTest, AFailingScriptSaysWhyAtOnce) {
   ASSERT_TRUE(session.WaitForText("live status 2")) << session.Capture();
 }
 
+// After a cell that blinks, or in mode 7 is bright, underlined or reversed,
+// the plain cell of the same colours beside it is sent plain: the terminal
+// keeps no attribute of the cell before.
+TEST_F(ScriptLiveTest, APlainCellAfterAStyledOneIsShownPlain) {
+  const ScriptFile script(
+      "mode 7\nPutText 1 1 \"S\" 0x87\nPutText 1 2 \"p\" 0x07\nPutText 2 1 \"S\" 0x0f\n"
+      "PutText 2 2 \"p\" 0x07\nPutText 3 1 \"S\" 0x01\nPutText 3 2 \"p\" 0x07\n"
+      "PutText 4 1 \"S\" 0x70\nPutText 4 2 \"p\" 0x07\nPutText 25 1 \"" +
+      kEndMark + "\" 0x07\n");
+  PaneSetup setup = LiveRun(script);
+  setup.command = std::string("'") + POPWIN_SCRIPT_PATH + "' --live --pace off '" + script.Path() +
+                  "'; echo \"live status $?\"; read line";
+  TmuxSession session(setup);
+  ASSERT_TRUE(session.WaitForText(kEndMark)) << session.Capture();
+  const std::vector<PaneRow> rows = ParsePaneCells(session.Capture(true));
+  EXPECT_TRUE(CellAt(rows, 1, 1).blink);
+  EXPECT_TRUE(CellAt(rows, 2, 1).bold);
+  EXPECT_TRUE(CellAt(rows, 3, 1).underline);
+  EXPECT_TRUE(CellAt(rows, 4, 1).reverse);
+  for (int row = 1; row <= 4; ++row) {
+    SCOPED_TRACE(::testing::Message() << "row " << row);
+    const PaneCell plain = CellAt(rows, row, 2);
+    EXPECT_EQ(plain.glyph, "p");
+    EXPECT_FALSE(plain.blink || plain.bold || plain.underline || plain.reverse);
+    EXPECT_EQ(plain.foreground, CellAt(rows, 5, 1).foreground);
+    EXPECT_EQ(plain.background, CellAt(rows, 5, 1).background);
+  }
+  session.Type("x");
+  ASSERT_TRUE(session.WaitForText("live status 0")) << session.Capture();
+}
+
+// The console cursor moved along its row while no cell changes (blanks
+// written over blanks take paced time and change nothing): a frame in the
+// middle of the run already shows the terminal's cursor at its new column.
+TEST_F(ScriptLiveTest, TheCursorFollowsTheConsoleAlongItsRowWithNoCellWritten) {
+  std::string blanks;
+  for (int k = 0; k < 4; ++k) blanks += "PutText 1 1 \" \"*2000 0x07\n";
+  std::string waitLong;
+  for (int k = 0; k < 60; ++k) waitLong += "PutText 1 1 \" \"*2000 0x07\n";
+  const ScriptFile script("ConsoleCursor 5 10\n" + blanks + "ConsoleCursor 5 30\n" + waitLong +
+                          "PutText 25 1 \"" + kEndMark + "\" 0x07\n");
+  TmuxSession session(LiveRun(script));
+  ASSERT_TRUE(PollUntil([&] { return session.Format("#{cursor_x} #{cursor_y}") == "9 4"; }));
+  ASSERT_TRUE(PollUntil([&] {
+    return session.Format("#{cursor_x} #{cursor_y}") == "29 4" ||
+           session.Capture().find(kEndMark) != std::string::npos;
+  }));
+  EXPECT_EQ(session.Capture().find(kEndMark), std::string::npos)
+      << "the cursor moved only when the run ended";
+  session.Press("C-c");
+  ASSERT_TRUE(session.WaitForText("live status 130")) << session.Capture();
+}
+
 }  // namespace
 }  // namespace popwin::testing

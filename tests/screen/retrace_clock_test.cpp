@@ -162,6 +162,15 @@ TEST(RetraceClockTest, TimeNeverGoesBack) {
   }
 }
 
+// 21 colour frames end on a whole nanosecond, 350,451,200 ns: caught up to
+// that time exactly, the clock is on the frame's first dot, not the next.
+TEST(RetraceClockTest, CatchingUpToTheStartOfADotStaysOnThatDot) {
+  emu::RetraceClock clock(emu::Pace::Cga);
+  clock.CatchUp(nanoseconds(350'451'200));
+  EXPECT_EQ(clock.Now(), nanoseconds(350'451'200));
+  ExpectAt(clock.Scan(emu::kColorStatusPort), 21, 0, 0);
+}
+
 // A machine whose status port follows an emulated clock.
 class PacedScreen : public testing::FreshScreen {
  protected:

@@ -168,5 +168,19 @@ TEST(KeyNames, BytesAndNamesDecodeToKeysAndLooks) {
   EXPECT_EQ(controls[1].key.kind, emu::Key::Kind::Enter);
 }
 
+// Each F key by its own word, 0x3B00 for F1 on to 0x4400 for F10: a table
+// that gave two keys one word would be noticed here.
+TEST(KeyNames, EveryFunctionKeyHasItsOwnWord) {
+  for (int n = 1; n <= 10; ++n) {
+    SCOPED_TRACE(::testing::Message() << "F" << n);
+    Token token;
+    token.kind = TokenKind::String;
+    token.body = "{F" + std::to_string(n) + "}";
+    const std::vector<ScriptKey> keys = DecodeKeyNames(token);
+    ASSERT_EQ(keys.size(), 1U);
+    EXPECT_EQ(keys[0].key.word, emu::kKeyF1 + (n - 1) * 0x100);
+  }
+}
+
 }  // namespace
 }  // namespace popwin::script

@@ -57,6 +57,16 @@ TEST(KeyWordsTest, CursesKeysBecomeThePcKeys) {
 }
 
 // Keys the PC keyboard has no word for are not keys at all, as before.
+// Each F key by its own word, 0x3B00 for F1 on to 0x4400 for F10.
+TEST(KeyWordsTest, EveryFunctionKeyHasItsOwnWord) {
+  for (int n = 1; n <= 10; ++n) {
+    SCOPED_TRACE(::testing::Message() << "F" << n);
+    const std::optional<Key> key = KeyOfCurses(KEY_CODE_YES, static_cast<wint_t>(KEY_F(n)));
+    ASSERT_TRUE(key.has_value());
+    EXPECT_EQ(key->word, emu::kKeyF1 + (n - 1) * 0x100);
+  }
+}
+
 TEST(KeyWordsTest, OtherKeysAreNone) {
   struct Case {
     int kind;

@@ -86,6 +86,12 @@ TEST_F(PickListTest, KeysMoveTheBarAndEnterOrEscapeEndTheList) {
        30},
       {"thirty: page up from the end", thirty, {KeyEnd, KeyPageUp, KeyEnter}, 12, 20},
       {"thirty: page up to the first", thirty, {KeyDown, KeyPageUp, KeyEnter}, 12, 1},
+      // Ten rows: from item 10 a page up goes to item 0, which is no item,
+      // and from 11 exactly to the first.
+      {"thirty: page up from the item numbered as the rows", thirty,
+       Then(std::vector<std::uint16_t>(9, KeyDown), {KeyPageUp, KeyEnter}), 12, 1},
+      {"thirty: page up from the row after", thirty,
+       Then(std::vector<std::uint16_t>(10, KeyDown), {KeyPageUp, KeyEnter}), 12, 1},
       {"thirty: down past the rows", thirty,
        Then(std::vector<std::uint16_t>(11, KeyDown), {KeyEnter}), 12, 12},
   };

@@ -545,5 +545,96 @@ TEST_F(RestackTest, AHiddenWindowInOneSessionLeavesAnotherAlone) {
   EXPECT_EQ(session_.windows.stack.hiddenCount, 1);
 }
 
+// A hidden window removed must leave the count of hidden windows as the
+// levels marked hidden say: a count that leaked one a round would overflow
+// after 32,768 rounds of open, hide and remove.
+TEST_F(RestackTest, RemovingAHiddenWindowKeepsTheHiddenCountTrue) {
+  const auto levelsHidden = [&] {
+    int hidden = 0;
+    for (int level = 1; level <= Table().windowCount; ++level) {
+      hidden += session_.windows.stack.winHidden[static_cast<std::int16_t>(level)] != 0;
+    }
+    return hidden;
+  };
+  Open(kLeft);
+  for (int round = 0; round < 3; ++round) {
+    Open(kRight);
+    Open(kSmall);
+    HideWindow(3);
+    HideWindow(2);
+    RemoveWindow();
+    EXPECT_EQ(session_.windows.stack.hiddenCount, levelsHidden());
+    RemoveWindow();
+    EXPECT_EQ(session_.windows.stack.hiddenCount, 0);
+    EXPECT_EQ(levelsHidden(), 0);
+  }
+  EXPECT_EQ(Table().windowCount, 1);
+}
+
+// A window that reaches the screen's last row or column is still on the
+// screen: its stack changes take the cell-by-cell path, with the one mode
+// query of each operation as in the middle of the screen, not a reopening of
+// the windows.
+TEST_F(RestackTest, AWindowAtTheScreensEdgeChangesCellByCell) {
+  struct Case {
+    const char* what;
+    WindowArgs window;
+  };
+  for (const Case& c :
+       {Case{"mid-screen", WindowArgs{.row = 8, .col = 20, .height = 6, .width = 20}},
+        Case{"shadow on row 25",
+             WindowArgs{.row = 20, .col = 20, .height = 5, .width = 20, .shadowMode = 2}},
+        Case{"frame on row 25", WindowArgs{.row = 21, .col = 20, .height = 5, .width = 20}},
+        Case{"shadow in column 80",
+             WindowArgs{.row = 8, .col = 59, .height = 6, .width = 20, .shadowMode = 2}},
+        Case{"frame in column 80", WindowArgs{.row = 8, .col = 61, .height = 6, .width = 20}}}) {
+    SCOPED_TRACE(c.what);
+    StartOver();
+    PaintPattern();
+    Open(c.window);
+    Open(kLeft);
+    int biosCalls = 0;
+    machine_.SetBiosObserver(
+        [](void* calls, const emu::Registers&) { ++*static_cast<int*>(calls); }, &biosCalls);
+    RaiseWindow(1);
+    EXPECT_EQ(biosCalls, 2);
+    machine_.SetBiosObserver(nullptr, nullptr);
+  }
+}
+
+// A window reserves two elements a cell and one more: after these four
+// (4001, 2001, 1981 and 17 elements) a one-cell window's save area starts at
+// element 8000, the buffer's last.
+TEST_F(RestackTest, AWindowWhoseSaveAreaStartsAtTheLastElementHidesShowsAndRises) {
+  PaintPattern();
+  const Screenshot start = TakeScreen(machine_);
+  const auto openAll = [] {
+    OpenWindow(1, 1, 25, 80, 0x1F, 1, 0, 0);
+    OpenWindow(1, 20, 25, 40, 0x2F, 2, 0, 0);
+    OpenWindow(2, 30, 22, 45, 0x3F, 3, 0, 0);
+    OpenWindow(10, 10, 2, 4, 0x4F, 1, 0, 0);
+    OpenWindow(12, 40, 1, 1, 0x70, 0, 0, 0);
+  };
+  openAll();
+  ASSERT_EQ(Table().winSaveOffset[5], 8000);
+  const Contents before = ContentsNow();
+  HideWindow(5);
+  ShowWindow(5);
+  EXPECT_EQ(ContentsNow(), before);
+  LowerWindow(5);
+  RaiseWindow(1);
+  EXPECT_EQ(Table().winSaveOffset[5], 8000);
+  EXPECT_EQ(TakeScreen(machine_), ScreenOf(start, openAll));
+}
+
+// Column 32766 plus the width and the shadow's two columns passes 32767.
+TEST_F(RestackTest, AOneColumnWindowWithAWideShadowMovedToColumn32766StopsWithCode6) {
+  OpenWindow(5, 10, 4, 1, 0x1E, 0, 2, 0);
+  const Contents before = ContentsNow();
+  const RunErrorThrown error = ExpectRunError([] { MoveWindow(1, 5, 32766); });
+  testing::ExpectStop(error, ErrorCode::Overflow, "window/move.cpp");
+  EXPECT_EQ(ContentsNow(), before);
+}
+
 }  // namespace
 }  // namespace popwin
