@@ -25,7 +25,8 @@ std::size_t PaddingLength(std::string_view text) {
   if (text.size() < 3 || text[0] != '$' || text[1] != '<') return 0;
   std::size_t at = 2;
   const std::size_t digits = at;
-  while (at < text.size() && (std::isdigit(static_cast<unsigned char>(text[at])) != 0 || text[at] == '.')) {
+  while (at < text.size() &&
+         (std::isdigit(static_cast<unsigned char>(text[at])) != 0 || text[at] == '.')) {
     ++at;
   }
   if (at == digits) return 0;

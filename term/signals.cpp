@@ -16,19 +16,22 @@ constexpr std::array<int, 4> kHeldSignals = {SIGINT, SIGTERM, SIGHUP, SIGWINCH};
 
 volatile std::sig_atomic_t stopSignal = 0;
 volatile std::sig_atomic_t windowChanged = 0;
+volatile std::sig_atomic_t stopCount = 0;
 
 sigset_t heldSignals;
 std::array<struct sigaction, kHeldSignals.size()> previousActions{};
 sigset_t previousMask;
+struct sigaction previousPipeAction {};
 // The mask while waiting: the one the program had, so held signals come in.
 sigset_t waitMask;
 
 void NoteSignal(int signal) {
   if (signal == SIGWINCH) {
     windowChanged = 1;
-  } else if (stopSignal == 0) {
-    stopSignal = signal;
+    return;
   }
+  stopCount = stopCount + 1;
+  if (stopSignal == 0) stopSignal = signal;
 }
 
 // ppoll lets a held signal in only when the signal is what ends the wait;
@@ -107,6 +110,7 @@ void DisarmCrashRestore() {
 void HoldSignals() {
   stopSignal = 0;
   windowChanged = 0;
+  stopCount = 0;
   sigemptyset(&heldSignals);
   for (const int signal : kHeldSignals) sigaddset(&heldSignals, signal);
   sigprocmask(SIG_BLOCK, &heldSignals, &previousMask);
@@ -121,6 +125,10 @@ void HoldSignals() {
   for (std::size_t i = 0; i < kHeldSignals.size(); ++i) {
     sigaction(kHeldSignals[i], &action, &previousActions[i]);
   }
+  struct sigaction ignore {};
+  ignore.sa_handler = SIG_IGN;
+  sigemptyset(&ignore.sa_mask);
+  sigaction(SIGPIPE, &ignore, &previousPipeAction);
 }
 
 void ReleaseSignals() {
@@ -130,11 +138,17 @@ void ReleaseSignals() {
   for (std::size_t i = 0; i < kHeldSignals.size(); ++i) {
     sigaction(kHeldSignals[i], &previousActions[i], nullptr);
   }
+  sigaction(SIGPIPE, &previousPipeAction, nullptr);
 }
 
 int StopSignal() {
   TakePendingSignals();
   return stopSignal;
+}
+
+int StopSignalCount() {
+  TakePendingSignals();
+  return stopCount;
 }
 
 bool TakeWindowChange() {
@@ -153,6 +167,13 @@ bool WaitForInputOrSignal(int fd) {
   // A terminal that hung up stays "ready" for ever; what it still holds is
   // typing for a screen no one sees any more.
   return ready <= 0 || (input.revents & (POLLHUP | POLLERR | POLLNVAL)) == 0;
+}
+
+bool WaitForOutputRoomOrSignal(int fd) {
+  pollfd output{fd, POLLOUT, 0};
+  const int ready = ppoll(&output, 1, nullptr, &waitMask);
+  TakePendingSignals();
+  return ready <= 0 || (output.revents & (POLLHUP | POLLERR | POLLNVAL)) == 0;
 }
 
 }  // namespace popwin::term

@@ -12,7 +12,10 @@
 namespace popwin::term {
 
 // Installs the handlers and holds the signals back. Before the terminal is
-// set up, so that the curses library leaves them to us.
+// set up, so that the curses library leaves them to us. SIGPIPE is ignored
+// meanwhile: a write to a terminal that is gone fails with EPIPE and the run
+// ends as for a hang-up, with the terminal given back, rather than being
+// killed in the middle of a frame.
 void HoldSignals();
 
 // Puts the previous handlers and signal mask back.
@@ -20,6 +23,9 @@ void ReleaseSignals();
 
 // The first of SIGINT, SIGTERM and SIGHUP that arrived, or 0.
 [[nodiscard]] int StopSignal();
+
+// How many stop signals arrived since HoldSignals, the first included.
+[[nodiscard]] int StopSignalCount();
 
 // Whether the window changed size since the last call.
 [[nodiscard]] bool TakeWindowChange();
@@ -41,5 +47,9 @@ void DisarmCrashRestore();
 // held signal that arrives ends the wait. False when the input is gone (hung
 // up or closed) and nothing is left to read.
 [[nodiscard]] bool WaitForInputOrSignal(int fd);
+
+// Waits until `fd` takes more output (set non-blocking by whoever shares it,
+// the terminal has no room), or for a held signal. False when it is gone.
+[[nodiscard]] bool WaitForOutputRoomOrSignal(int fd);
 
 }  // namespace popwin::term

@@ -25,6 +25,7 @@
 #include "term/cell_output.hpp"
 #include "term/colour_terminal.hpp"
 #include "term/final_screen.hpp"
+#include "term/frame_write.hpp"
 #include "term/key_words.hpp"
 #include "term/mouse.hpp"
 #include "term/palette.hpp"
@@ -66,6 +67,10 @@ struct TerminalState {
   bool lastCellScrolls = false;
   // A key KeyReady found, for the next key request.
   std::optional<emu::Key> pending;
+  // A write found the terminal gone (EIO, EPIPE): nothing more is sent.
+  bool gone = false;
+  // A write was left off when a stop came while the terminal had no room.
+  bool cutShort = false;
 };
 
 TerminalState terminal;
@@ -103,14 +108,36 @@ void DrawNotice() {
   }
 }
 
-void WriteAll(const std::string& bytes) {
-  for (std::size_t written = 0; written < bytes.size();) {
-    const ssize_t put = write(STDOUT_FILENO, bytes.data() + written, bytes.size() - written);
-    if (put < 0 && errno == EINTR) continue;
-    // A terminal that went away is noticed at the next key read.
-    if (put <= 0) return;
-    written += static_cast<std::size_t>(put);
+void Stop(int status) {
+  terminal.stopped = true;
+  terminal.status = status;
+}
+
+// False when not all of the bytes went out: then what the terminal shows is
+// no longer known, and the next present draws every cell. A terminal that
+// is gone ends the run as a hang-up does, and is sent nothing more.
+bool WriteAll(const std::string& bytes) {
+  if (terminal.gone) return false;
+  // A write left off may have cut a sequence short: CAN ends it, so the
+  // next bytes are not taken for the rest of it.
+  FrameWrite sent = terminal.cutShort ? WriteFrame(STDOUT_FILENO, "\x18") : FrameWrite::Sent;
+  if (sent == FrameWrite::Sent) {
+    terminal.cutShort = false;
+    sent = WriteFrame(STDOUT_FILENO, bytes);
   }
+  switch (sent) {
+    case FrameWrite::Sent:
+      return true;
+    case FrameWrite::Stopped:
+      terminal.cutShort = true;
+      break;
+    case FrameWrite::Gone:
+      terminal.gone = true;
+      if (!terminal.stopped) Stop(128 + SIGHUP);
+      break;
+  }
+  terminal.shown.Forget();
+  return false;
 }
 
 // Sends the cells that changed since the last present, the notice and the
@@ -146,8 +173,7 @@ void Present() {
   }
   DrawNotice();
   output.End(cursor.row - 1, cursor.col - 1);
-  WriteAll(output.Bytes());
-  terminal.shownCursor = cursor;
+  if (WriteAll(output.Bytes())) terminal.shownCursor = cursor;
 }
 
 void ShowSizeMessage() {
@@ -188,11 +214,6 @@ std::optional<emu::Key> KeyOfInput(int kind, wint_t code) {
   if (kind == KEY_CODE_YES && code == KEY_MOUSE) return KeyOfMouse();
   if (kind == OK && code == 0x1B) return KeyAfterEscape();
   return KeyOfCurses(kind, code);
-}
-
-void Stop(int status) {
-  terminal.stopped = true;
-  terminal.status = status;
 }
 
 // The console asks for a key: this is when the screen is brought up to date,
@@ -336,6 +357,8 @@ bool StartTerminal(Display& display) {
   // library, which then must not move the cursor on its own.
   leaveok(stdscr, TRUE);
   terminal.stopped = false;
+  terminal.gone = false;
+  terminal.cutShort = false;
   terminal.status = 0;
   terminal.display = &display;
   terminal.pacer = nullptr;
@@ -381,9 +404,12 @@ int FinishTerminal() {
   // The notice is for the live screen, not for the one printed after it.
   if (!terminal.notice.empty()) ShowNotice("");
   if (!terminal.tooSmall) Present();
+  // The curses library's own bytes must not be read as the rest of a
+  // sequence a stop cut short.
+  if (terminal.cutShort) static_cast<void>(WriteAll(std::string()));
   endwin();
   DisarmCrashRestore();
-  PrintFinalScreen(terminal.display->machine, terminal.depth, COLS);
+  static_cast<void>(WriteAll(FinalScreenBytes(terminal.display->machine, terminal.depth, COLS)));
   terminal.display = nullptr;
   delscreen(terminal.screen);
   terminal.screen = nullptr;

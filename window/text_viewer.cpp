@@ -70,9 +70,9 @@ struct Viewer {
   std::int16_t lineWidth = 0;
   std::int16_t rows = 0;  // interior rows
   std::int16_t lines = 0;
-  std::int16_t top = 1;   // the line on the first interior row
+  std::int16_t top = 1;  // the line on the first interior row
   std::int16_t lastTop = 1;
-  std::int16_t row = 0;   // the window's place on the screen
+  std::int16_t row = 0;  // the window's place on the screen
   std::int16_t col = 0;
   std::int16_t height = 0;
   std::int16_t width = 0;
@@ -99,8 +99,8 @@ void Draw(const Viewer& viewer) {
     popup::PrintPadded(r, 1, {}, 1);
     popup::PrintPadded(r, 2, shown, Add16(viewer.lineWidth, 1));
   }
-  popup::DrawScrollBar(Add16(viewer.row, 1), Add16(viewer.col, Sub16(viewer.width, 1)),
-                       viewer.rows, viewer.top - 1, viewer.lastTop, PopupAttr);
+  popup::DrawScrollBar(Add16(viewer.row, 1), Add16(viewer.col, Sub16(viewer.width, 1)), viewer.rows,
+                       viewer.top - 1, viewer.lastTop, PopupAttr);
   // " top/lines " in the bottom frame, right-aligned; left out where the
   // frame has no room for it.
   std::array<char, 16> position{};
@@ -150,9 +150,8 @@ std::int16_t Scrolled(const Viewer& viewer, std::uint16_t key) {
 
 }  // namespace
 
-void ViewText(const Text& title, const Text& text, const std::int16_t& row,
-              const std::int16_t& col, const std::int16_t& height, const std::int16_t& width,
-              std::int16_t& line) {
+void ViewText(const Text& title, const Text& text, const std::int16_t& row, const std::int16_t& col,
+              const std::int16_t& height, const std::int16_t& width, std::int16_t& line) {
   popup::RequireEightyColumns();
   if (height < kMinHeight || width < kMinWidth) RunError(ErrorCode::IllegalFunctionCall);
   popup::RequireOnScreen(row, col, height, width);
@@ -183,8 +182,8 @@ void ViewText(const Text& title, const Text& text, const std::int16_t& row,
   line = viewer.top;
 }
 
-void ViewText(const Text& title, const Text& text, const std::int16_t& row,
-              const std::int16_t& col, const std::int16_t& height, const std::int16_t& width) {
+void ViewText(const Text& title, const Text& text, const std::int16_t& row, const std::int16_t& col,
+              const std::int16_t& height, const std::int16_t& width) {
   std::int16_t line = 1;
   ViewText(title, text, row, col, height, width, line);
 }

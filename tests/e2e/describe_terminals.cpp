@@ -85,8 +85,8 @@ int main() {
     int status = 0;
     if (setupterm(name.c_str(), fileno(stderr), &status) != OK) continue;
     // A hard-copy or generic description cannot address the cursor.
-    const bool addressable = !Capability("cup").empty() && tigetflag("hc") <= 0 &&
-                             tigetflag("gn") <= 0;
+    const bool addressable =
+        !Capability("cup").empty() && tigetflag("hc") <= 0 && tigetflag("gn") <= 0;
     if (addressable) {
       std::printf("%s %s %s\n", name.c_str(), SpeaksEcma48() ? "ecma" : "other",
                   SendsPadding() ? "padded" : "plain");

@@ -86,7 +86,8 @@ std::string TryDescription(const Description& description, const std::vector<std
     const bool placed = session.WaitFor([&](const std::string& shown) {
       const std::vector<std::string> lines = Lines(shown);
       capture = shown;
-      return lines.size() >= 22 && std::equal(rows.begin() + 1, rows.begin() + 22, lines.begin() + 1);
+      return lines.size() >= 22 &&
+             std::equal(rows.begin() + 1, rows.begin() + 22, lines.begin() + 1);
     });
     if (!placed) return "windows out of place:\n" + capture;
   } else {

@@ -138,9 +138,9 @@ TEST_F(TextViewerTest, BadArgumentsStopWithCode5BeforeAnythingIsDrawn) {
     const testing::Kept before = KeptNow(session_);
     const Keyboard keyboard(machine_, {KeyEnter});
     std::int16_t line = 7;
-    EXPECT_EQ(ExpectRunError([&] { ViewText("t", "text", c.row, c.col, c.height, c.width, line); })
-                  .code,
-              ErrorCode::IllegalFunctionCall);
+    EXPECT_EQ(
+        ExpectRunError([&] { ViewText("t", "text", c.row, c.col, c.height, c.width, line); }).code,
+        ErrorCode::IllegalFunctionCall);
     EXPECT_EQ(KeptNow(session_), before);
     EXPECT_EQ(keyboard.Requests(), 0U);
     EXPECT_EQ(line, 7);
