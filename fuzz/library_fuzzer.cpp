@@ -583,9 +583,10 @@ void DoHideThenShowTwice(Bytes& in) {
 
 // --- the keyboard and the pop-ups ---
 
-constexpr std::array<std::uint16_t, 16> kPopupKeys = {
-    KeyEnter, KeyEscape, KeyBackspace, KeyTab,    KeyShiftTab, KeyUp,     KeyDown,   KeyLeft,
-    KeyRight, KeyHome,   KeyEnd,       KeyPageUp, KeyPageDown, KeyInsert, KeyDelete, KeyF1};
+constexpr std::array<std::uint16_t, 21> kPopupKeys = {
+    KeyEnter,  KeyEscape, KeyBackspace, KeyTab,      KeyShiftTab, KeyUp,       KeyDown,
+    KeyLeft,   KeyRight,  KeyHome,      KeyEnd,      KeyPageUp,   KeyPageDown, KeyInsert,
+    KeyDelete, KeyF1,     AltKey('f'),  AltKey('e'), AltKey('w'), AltKey('c'), AltKey('o')};
 
 // Up to 63 keys, one byte each: below 0x80 one of the keys the pop-ups move
 // and edit by, else the key that types the byte. Then the end of the keys.
@@ -678,6 +679,52 @@ void DoInputBox(Bytes& in) {
   if (text.size() > kMaxLineLength && text != start) Broke("InputBox gave a text too long");
 }
 
+// Menus, controls and texts of the shapes the three take, or any text.
+constexpr std::array<Text, 4> kMenus = {
+    "~File=~New|~Open\tCtrl+O|-|!~Save|~Quit\tAlt+X;~Edit=Cu~t|~Copy;~Help", "~One=!~a|!~b;~Two",
+    "~Only=-|-", "~W=~x|~y|~z;~E=~e|~f;~C=~c;~O=~o"};
+constexpr std::array<Text, 4> kControls = {
+    "input:~Text:20|check:~Whole words|radio:~Where=Here,Everywhere|buttons:OK,Cancel",
+    "text:~Look|list:~Colour:3=a,b,c,d,e,f|check:~Shadow|buttons:~OK,~Cancel,~Help",
+    "buttons:~W,~E|input::1|list::1=x", "radio:~Frame=a,b,c|input:~Wide:60|buttons:OK"};
+
+void DoMenuBar(Bytes& in) {
+  const std::int16_t attr = TakeInt(in), barAttr = TakeInt(in);
+  std::string menuStorage;
+  const std::uint8_t shape = in.Byte();
+  const Text menus = shape < 0xC0 ? kMenus[shape % 4] : TakeText(in, menuStorage);
+  std::int16_t menu = TakeSelector(in), item = TakeSelector(in);
+  TypePopupKeys(in);
+  ExpectGivenBack([&] { MenuBar(attr, barAttr, menus, menu, item); });
+  if (menu < 0 || item < 0 || (menu == 0 && item != 0)) Broke("MenuBar chose what it has not");
+}
+
+void DoDialog(Bytes& in) {
+  std::string titleStorage, controlStorage, valueStorage;
+  const Text title = TakeText(in, titleStorage);
+  const std::uint8_t shape = in.Byte();
+  const Text controls = shape < 0xC0 ? kControls[shape % 4] : TakeText(in, controlStorage);
+  std::string values(TakeText(in, valueStorage));
+  const std::string start = values;
+  std::int16_t button = -1;
+  TypePopupKeys(in);
+  ExpectGivenBack([&] { Dialog(title, controls, values, button); });
+  if (button < 0) Broke("Dialog pressed no button and was not cancelled");
+  if (button == 0 && values != start) Broke("a cancelled Dialog changed the values");
+}
+
+void DoViewText(Bytes& in) {
+  const std::int16_t row = TakeInt(in), col = TakeInt(in), height = TakeInt(in);
+  const std::int16_t width = TakeInt(in);
+  std::int16_t line = TakeInt(in);
+  std::string titleStorage, textStorage;
+  const Text title = TakeText(in, titleStorage);
+  const Text text = TakeText(in, textStorage);
+  TypePopupKeys(in);
+  ExpectGivenBack([&] { ViewText(title, text, row, col, height, width, line); });
+  if (line < 1) Broke("ViewText gave a line before the first");
+}
+
 // The words come back in the order typed, a waiting key is the next one
 // read, and once the keys have run out both say so.
 void DoReadKey(Bytes& in) {
@@ -744,6 +791,9 @@ constexpr auto kOperations = std::to_array<Operation>({
     {"PickList", DoPickList, false},
     {"MessageBox", DoMessageBox, false},
     {"InputBox", DoInputBox, false},
+    {"MenuBar", DoMenuBar, false},
+    {"Dialog", DoDialog, false},
+    {"ViewText", DoViewText, false},
     {"ReadKey", DoReadKey, false},
 });
 
