@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "desk/desk.hpp"
+#include "popwin/screen/display.hpp"
 #include "popwin/term.hpp"
 #include "term/mouse.hpp"
 #include "term/program_setup.hpp"
@@ -32,7 +33,13 @@ constexpr std::string_view kHelp =
     "be written, 128 plus the signal that ended the run.\n";
 
 std::optional<popwin::desk::Pointer> TakePointer() {
-  const std::optional<popwin::term::MouseEvent> event = popwin::term::TakeMouseEvent();
+  std::optional<popwin::term::MouseEvent> event = popwin::term::TakeMouseEvent();
+  // The desk itself has no use for the wheel, which only its pop-ups scroll
+  // by.
+  while (event && (event->action == popwin::term::MouseEvent::Action::WheelUp ||
+                   event->action == popwin::term::MouseEvent::Action::WheelDown)) {
+    event = popwin::term::TakeMouseEvent();
+  }
   if (!event) return std::nullopt;
   popwin::desk::Pointer pointer;
   switch (event->action) {
@@ -43,6 +50,8 @@ std::optional<popwin::desk::Pointer> TakePointer() {
       pointer.action = popwin::desk::Pointer::Action::Move;
       break;
     case popwin::term::MouseEvent::Action::Release:
+    case popwin::term::MouseEvent::Action::WheelUp:
+    case popwin::term::MouseEvent::Action::WheelDown:
       pointer.action = popwin::desk::Pointer::Action::Release;
       break;
   }
@@ -52,7 +61,17 @@ std::optional<popwin::desk::Pointer> TakePointer() {
   return pointer;
 }
 
+// The pop-ups take the mouse from the machine's pointer while they run.
+class MachinePointer {
+ public:
+  MachinePointer() { popwin::CurrentMachine().SetPointerSource(popwin::term::MousePointer()); }
+  ~MachinePointer() { popwin::CurrentMachine().SetPointerSource({}); }
+  MachinePointer(const MachinePointer&) = delete;
+  MachinePointer& operator=(const MachinePointer&) = delete;
+};
+
 void RunDeskWithMouse() {
+  const MachinePointer pointer;
   popwin::desk::RunDesk(popwin::desk::PointerSource{popwin::term::kMouseKeyWord, TakePointer,
                                                     popwin::term::ForgetMouseEvents});
 }

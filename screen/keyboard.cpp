@@ -6,6 +6,8 @@ namespace popwin {
 
 void ReadKey(std::uint16_t& key) { key = CurrentMachine().ReadKeyWord(); }
 
+bool TakePointer(PointerEvent& event) { return CurrentMachine().TakePointer(event); }
+
 void KeyWaiting(std::int16_t& waiting) { waiting = CurrentMachine().KeyWaiting() ? 1 : 0; }
 
 }  // namespace popwin

@@ -2,6 +2,7 @@
 
 #include <curses.h>
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 
@@ -18,7 +19,9 @@ constexpr std::size_t kRunLength = 16;
 // The left button's press and release, never merged into a click, since a
 // drag is a press at one cell and a release at another; and its moves, which
 // terminals in button-event mode report while it is held.
-constexpr mmask_t kReportedEvents = BUTTON1_PRESSED | BUTTON1_RELEASED | REPORT_MOUSE_POSITION;
+// The wheel's turns come as presses of buttons 4 and 5.
+constexpr mmask_t kReportedEvents =
+    BUTTON1_PRESSED | BUTTON1_RELEASED | REPORT_MOUSE_POSITION | BUTTON4_PRESSED | BUTTON5_PRESSED;
 
 // What leaves the mouse mode of the curses library's default when the
 // description names none of its own.
@@ -84,6 +87,10 @@ std::optional<MouseEvent> MouseEventOf(unsigned long buttonState, int y, int x) 
     event.action = MouseEvent::Action::Press;
   } else if ((buttonState & BUTTON1_RELEASED) != 0) {
     event.action = MouseEvent::Action::Release;
+  } else if ((buttonState & BUTTON4_PRESSED) != 0) {
+    event.action = MouseEvent::Action::WheelUp;
+  } else if ((buttonState & BUTTON5_PRESSED) != 0) {
+    event.action = MouseEvent::Action::WheelDown;
   } else if ((buttonState & REPORT_MOUSE_POSITION) != 0) {
     event.action = MouseEvent::Action::Move;
   } else {
@@ -126,6 +133,22 @@ std::optional<emu::Key> KeyOfMouse() {
   if (!mouse.active || count == 0) return std::nullopt;
   while (count > 0) Queue(run[--count]);
   return emu::Key::Pressed(kMouseKeyWord);
+}
+
+emu::PointerSource MousePointer() {
+  const auto take = [](void*, emu::PointerEvent& pointer) {
+    const std::optional<MouseEvent> event = TakeMouseEvent();
+    if (!event) return false;
+    using Action = emu::PointerEvent::Action;
+    constexpr Action kActions[] = {Action::Press, Action::Move, Action::Release, Action::WheelUp,
+                                   Action::WheelDown};
+    pointer.action = kActions[static_cast<std::size_t>(event->action)];
+    // Terminal cells beyond 16 bits are far off the screen either way.
+    pointer.row = static_cast<std::int16_t>(std::min(event->row, 32767));
+    pointer.col = static_cast<std::int16_t>(std::min(event->col, 32767));
+    return true;
+  };
+  return emu::PointerSource{take, nullptr};
 }
 
 }  // namespace popwin::term

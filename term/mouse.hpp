@@ -12,10 +12,10 @@
 
 namespace popwin::term {
 
-// What the left button did, at a cell of the terminal counted from 1, 1 at
+// What the left button or the wheel did, at a cell of the terminal counted from 1, 1 at
 // its top-left corner (where the emulated screen's row 1, column 1 is).
 struct MouseEvent {
-  enum class Action : std::uint8_t { Press, Move, Release };
+  enum class Action : std::uint8_t { Press, Move, Release, WheelUp, WheelDown };
   Action action = Action::Press;
   int row = 0;
   int col = 0;
@@ -24,7 +24,7 @@ struct MouseEvent {
 // The word a key request gives when mouse events have come in: its scan code
 // is one no PC key has and its character 0, so a reader of keys that knows
 // nothing of the mouse (a pop-up, the console's line input) passes over it.
-inline constexpr std::uint16_t kMouseKeyWord = 0xFF00;
+inline constexpr std::uint16_t kMouseKeyWord = emu::kKeyPointer;
 
 // Asks for the mouse in the live runs that start from now on: the left
 // button's presses and releases, and its moves while held where the
@@ -41,7 +41,8 @@ void ForgetMouseEvents();
 
 // What the curses library's event means for the left button, from its
 // button state bits and 0-based cell: a press, a release, a move (any
-// report of the position); nothing for the other buttons and the wheel.
+// report of the position), a turn of the wheel; nothing for the other
+// buttons.
 [[nodiscard]] std::optional<MouseEvent> MouseEventOf(unsigned long buttonState, int y, int x);
 
 // For the terminal front-end. StartMouse asks the terminal just taken over
@@ -53,6 +54,9 @@ void ForgetMouseEvents();
 // kMouseKeyWord, or nothing when none is for the left button or no one
 // asked for the mouse.
 void StartMouse();
+// The queue as the machine's pointer, for a program that lets the library's
+// pop-ups have the mouse: Install it with SetPointerSource.
+[[nodiscard]] emu::PointerSource MousePointer();
 [[nodiscard]] std::string MouseRestoreBytes();
 [[nodiscard]] std::optional<emu::Key> KeyOfMouse();
 

@@ -444,13 +444,99 @@ std::int16_t NextChoice(const Control& radio, std::int16_t step) {
   return next;
 }
 
+std::int16_t NumberOfButton(Form& dialog, const Stop& stop) {
+  return Add16(dialog.At(stop.control).firstButton, Sub16(stop.button, 1));
+}
+
+// The button of a row of buttons at a column of the window; 0 for none.
+std::int16_t ButtonAtColumn(const Form& dialog, const Control& control, std::int16_t col) {
+  std::int16_t first = Add16(kContentCol, Div16(Sub16(dialog.contentWidth, control.width), 2));
+  popup::ListWalker walker(control.choices, kChoiceSeparator);
+  Text text;
+  for (std::int16_t k = 1; walker.Next(text); k = Add16(k, 1)) {
+    const std::int16_t cells = Add16(popup::LabelOf(text).Length(), kButtonFrame);
+    if (col >= first && col < Add16(first, cells)) return k;
+    first = Add16(first, Add16(cells, kButtonGap));
+  }
+  return 0;
+}
+
+// Acts on one press of the pointer at (row, col) of the window: the control
+// there takes the focus, and a check box toggles, a radio button or a list's
+// entry is chosen, a button is pressed. Gives the button pressed, else -1.
+std::int16_t PressedAt(Form& dialog, std::int16_t row, std::int16_t col) {
+  for (std::int16_t k = 0; k < dialog.count; k = Add16(k, 1)) {
+    Control& control = dialog.At(k);
+    if (row < control.row || row >= Add16(control.row, control.rows) || col < kContentCol ||
+        col >= Add16(kContentCol, std::max(control.width, std::int16_t{1}))) {
+      continue;
+    }
+    const std::int16_t within = Sub16(row, control.row);
+    switch (control.kind) {
+      case Kind::Label:
+        return -1;
+      case Kind::Buttons: {
+        const std::int16_t button = ButtonAtColumn(dialog, control, col);
+        if (button == 0) return -1;
+        dialog.focus = StopOf(dialog, k, button);
+        return NumberOfButton(dialog, dialog.Focused());
+      }
+      case Kind::Input: {
+        dialog.focus = StopOf(dialog, k, 0);
+        const std::int16_t fieldCol = Add16(kContentCol, control.fieldCol);
+        if (col >= fieldCol) popup::PointInto(control.field, col - fieldCol);
+        return -1;
+      }
+      case Kind::Check:
+        dialog.focus = StopOf(dialog, k, 0);
+        control.value = control.value != 0 ? 0 : 1;
+        return -1;
+      case Kind::Radio:
+        dialog.focus = StopOf(dialog, k, 0);
+        if (within > 0) control.value = within;
+        return -1;
+      case Kind::List: {
+        dialog.focus = StopOf(dialog, k, 0);
+        const int entry = int{control.top} + within - 1;
+        if (within > 0 && entry <= control.count) control.value = static_cast<std::int16_t>(entry);
+        return -1;
+      }
+    }
+  }
+  return -1;
+}
+
+// Acts on the pointer events that came in: presses as PressedAt, the wheel
+// moving the bar of the focused list. Gives the button pressed, else -1.
+std::int16_t Pointed(Form& dialog) {
+  PointerEvent event;
+  std::int16_t pressed = -1;
+  while (TakePointer(event)) {
+    if (pressed >= 0) continue;
+    if (event.action == PointerEvent::Action::WheelUp ||
+        event.action == PointerEvent::Action::WheelDown) {
+      Control& control = dialog.FocusedControl();
+      if (control.kind == Kind::List) {
+        MoveInList(control, event.action == PointerEvent::Action::WheelUp ? KeyUp : KeyDown);
+      }
+      continue;
+    }
+    std::int16_t row = 0;
+    std::int16_t col = 0;
+    if (event.action == PointerEvent::Action::Press &&
+        popup::CellInTop(event.row, event.col, row, col)) {
+      pressed = PressedAt(dialog, row, col);
+    }
+  }
+  return pressed;
+}
+
 // Acts on one key; gives the button pressed (from 1), 0 for a cancel, -1 to
 // go on.
 std::int16_t Act(Form& dialog, std::uint16_t key) {
   if (key == NoKey || key == KeyEscape) return 0;
-  const auto pressed = [&dialog](const Stop& stop) {
-    return Add16(dialog.At(stop.control).firstButton, Sub16(stop.button, 1));
-  };
+  if (key == KeyPointer) return Pointed(dialog);
+  const auto pressed = [&dialog](const Stop& stop) { return NumberOfButton(dialog, stop); };
   if (key == KeyTab || key == KeyShiftTab) {
     MoveFocus(dialog, key == KeyTab ? 1 : -1);
     return -1;

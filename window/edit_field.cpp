@@ -76,6 +76,11 @@ void Edit(Field& field, std::uint16_t key) {
   if (c >= 32 && c != 127) field.Type(static_cast<char>(c));
 }
 
+void PointInto(Field& field, int offset) {
+  const int position = std::clamp(int{field.scroll} + offset, 0, int{field.length});
+  field.cursor = static_cast<std::int16_t>(position);
+}
+
 void DrawField(Field& field, std::int16_t row, std::int16_t col, bool focused) {
   if (field.cursor < field.scroll) {
     field.scroll = field.cursor;

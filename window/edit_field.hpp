@@ -37,6 +37,10 @@ struct Field {
 // and 127) put in or typed over; keys without a meaning here change nothing.
 void Edit(Field& field, std::uint16_t key);
 
+// Puts the cursor on the character shown at a cell `offset` cells into the
+// field's window (behind the text when past its end).
+void PointInto(Field& field, int offset);
+
 // Shows the part of the field around the cursor at (row, col) of the top
 // window, in PopupFocusAttr, and puts the console cursor on it when
 // `focused`.

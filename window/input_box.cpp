@@ -58,7 +58,21 @@ void InputBox(const Text& title, const Text& prompt, const std::int16_t& maxLeng
       accept = true;
       break;
     }
-    popup::Edit(field, key);
+    if (key == KeyPointer) {
+      // A press on the field puts the cursor where it landed.
+      PointerEvent event;
+      std::int16_t row = 0;
+      std::int16_t col = 0;
+      while (TakePointer(event)) {
+        if (event.action == PointerEvent::Action::Press &&
+            popup::CellInTop(event.row, event.col, row, col) && row == kFieldRow &&
+            col >= kContentCol && col < Add16(kContentCol, field.width)) {
+          popup::PointInto(field, col - kContentCol);
+        }
+      }
+    } else {
+      popup::Edit(field, key);
+    }
     popup::DrawField(field, kFieldRow, kContentCol);
   }
   RemoveWindow();

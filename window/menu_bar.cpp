@@ -277,9 +277,61 @@ Choice Chosen(const Bar& bar, std::int16_t index) {
                 index < 0 ? std::int16_t{0} : ItemNumber(bar.Current(), index)};
 }
 
+// The title on the bar at a column; -1 for none.
+std::int16_t TitleAtColumn(const Bar& bar, std::int16_t col) {
+  for (std::int16_t k = 0; k < bar.count; k = Add16(k, 1)) {
+    const Menu& menu = bar.menus[static_cast<std::size_t>(k)];
+    if (col >= menu.col && col < Add16(menu.col, Add16(menu.title.Length(), kTitlePadding))) {
+      return k;
+    }
+  }
+  return -1;
+}
+
+// Acts on one press of the pointer: on a title it opens that menu (or
+// chooses a title without entries), on an entry that can be chosen it
+// chooses it; anywhere else it closes the open menu, or ends the call from
+// the bar. True when the call ends, with `choice` set.
+bool Pressed(Bar& bar, const PointerEvent& event, Choice& choice) {
+  if (event.row == 1) {
+    if (const std::int16_t title = TitleAtColumn(bar, event.col); title >= 0) {
+      OpenMenu(bar, title);
+      if (bar.Current().count == 0) {
+        choice = Chosen(bar, -1);
+        return true;
+      }
+      return false;
+    }
+  }
+  std::int16_t row = 0;
+  std::int16_t col = 0;
+  if (bar.open && popup::CellInTop(event.row, event.col, row, col)) {
+    const std::int16_t index = Sub16(row, 1);
+    if (index >= 0 && index < bar.Current().count && EntryAt(bar.Current(), index).Selectable()) {
+      choice = Chosen(bar, index);
+      return true;
+    }
+    return false;
+  }
+  if (!bar.pulledDown) return true;
+  CloseMenu(bar);
+  bar.pulledDown = false;
+  return false;
+}
+
 // Acts on one key; true when it ends the call, with `choice` set.
 bool Act(Bar& bar, std::uint16_t key, Choice& choice) {
   if (key == NoKey) return true;
+  if (key == KeyPointer) {
+    PointerEvent event;
+    bool ended = false;
+    while (TakePointer(event)) {
+      if (!ended && event.action == PointerEvent::Action::Press) {
+        ended = Pressed(bar, event, choice);
+      }
+    }
+    return ended;
+  }
   if (const std::int16_t title = TitleFor(bar, key, !bar.pulledDown); title >= 0) {
     OpenMenu(bar, title);
     if (bar.Current().count == 0) {

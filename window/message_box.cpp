@@ -90,6 +90,27 @@ std::int16_t ButtonBeginningWith(const Buttons& buttons, std::uint8_t c) {
   return 0;
 }
 
+// The button a pointer press landed on, of the buttons on `row` of the top
+// window; 0 for none. Other events change nothing.
+std::int16_t PressedButton(const Buttons& buttons, std::int16_t row) {
+  PointerEvent event;
+  std::int16_t pressed = 0;
+  while (TakePointer(event)) {
+    std::int16_t r = 0;
+    std::int16_t c = 0;
+    if (pressed != 0 || event.action != PointerEvent::Action::Press ||
+        !popup::CellInTop(event.row, event.col, r, c) || r != row) {
+      continue;
+    }
+    for (std::int16_t number = 1; number <= buttons.count; number = Add16(number, 1)) {
+      const std::int16_t first = buttons.cols[static_cast<std::size_t>(number - 1)];
+      const std::int16_t cells = Add16(Length16(LabelOf(buttons, number)), kButtonFrame);
+      if (c >= first && c < Add16(first, cells)) pressed = number;
+    }
+  }
+  return pressed;
+}
+
 }  // namespace
 
 void MessageBox(const Text& title, const Text& text, const Text& buttons, std::int16_t& choice) {
@@ -134,6 +155,13 @@ void MessageBox(const Text& title, const Text& text, const Text& buttons, std::i
     if (key == KeyEnter) {
       chosen = focus;
       break;
+    }
+    if (key == KeyPointer) {
+      if (const std::int16_t pressed = PressedButton(bar, buttonRow); pressed != 0) {
+        chosen = pressed;
+        break;
+      }
+      continue;
     }
     std::int16_t next = focus;
     if (key == KeyLeft || key == KeyShiftTab) {

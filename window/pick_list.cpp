@@ -109,6 +109,33 @@ void MoveBar(ListView& view, std::int16_t next) {
   PaintCurrent(view, view.barAttr);
 }
 
+// Acts on the pointer events that came in: the wheel moves the bar, a press
+// on an item's row picks it. True when one was picked, `chosen` set.
+bool Pointed(ListView& view, std::int16_t& chosen) {
+  PointerEvent event;
+  while (TakePointer(event)) {
+    if (view.count == 0) continue;
+    if (event.action == PointerEvent::Action::WheelUp ||
+        event.action == PointerEvent::Action::WheelDown) {
+      MoveBar(view, Target(view, event.action == PointerEvent::Action::WheelUp ? KeyUp : KeyDown));
+      continue;
+    }
+    std::int16_t row = 0;
+    std::int16_t col = 0;
+    if (event.action != PointerEvent::Action::Press ||
+        !popup::CellInTop(event.row, event.col, row, col) || row < 1 || row > view.rows ||
+        col < 1 || col > view.width) {
+      continue;
+    }
+    const int item = int{view.top} + row - 1;
+    if (item > view.count) continue;
+    MoveBar(view, static_cast<std::int16_t>(item));
+    chosen = view.current;
+    return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 void PickList(const std::int16_t& row, const std::int16_t& col, const std::int16_t& height,
@@ -141,6 +168,10 @@ void PickList(const std::int16_t& row, const std::int16_t& col, const std::int16
     if (key == KeyEnter) {
       chosen = view.current;
       break;
+    }
+    if (key == KeyPointer) {
+      if (Pointed(view, chosen)) break;
+      continue;
     }
     if (view.count > 0) MoveBar(view, Target(view, key));
   }

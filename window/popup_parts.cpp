@@ -158,6 +158,21 @@ void DrawScrollBar(std::int16_t row, std::int16_t col, std::int16_t length, int 
   FillRect(Add16(trackRow, Narrow16(thumb)), col, 1, 1, kThumb, attr);
 }
 
+bool CellInTop(std::int16_t row, std::int16_t col, std::int16_t& windowRow,
+               std::int16_t& windowCol) {
+  const WindowTable& table = Table();
+  const std::int16_t w = table.windowCount;
+  if (w == 0) return false;
+  // Pointer cells come from outside and may lie anywhere in 16 bits, so the
+  // offsets are worked out wide.
+  const int r = int{row} - table.winRow[w];
+  const int c = int{col} - table.winCol[w];
+  if (r < 0 || c < 0 || r >= table.winHeight[w] || c >= table.winWidth[w]) return false;
+  windowRow = static_cast<std::int16_t>(r);
+  windowCol = static_cast<std::int16_t>(c);
+  return true;
+}
+
 std::int16_t ScreenRowOf(std::int16_t row) {
   return Add16(Table().winRow[Table().windowCount], row);
 }

@@ -111,6 +111,12 @@ std::int16_t PutLabel(std::int16_t row, std::int16_t col, const Label& label, st
 void DrawScrollBar(std::int16_t row, std::int16_t col, std::int16_t length, int position,
                    int positions, std::int16_t attr);
 
+// Where a screen cell lies in the top window, as WindowPrintAt counts: the
+// interior from row 1, column 1, the frame lines row or column 0 and the
+// last. False for a cell outside the window and its frame.
+[[nodiscard]] bool CellInTop(std::int16_t row, std::int16_t col, std::int16_t& windowRow,
+                             std::int16_t& windowCol);
+
 // The top window's interior cell (row, col) as a screen row and column.
 [[nodiscard]] std::int16_t ScreenRowOf(std::int16_t row);
 [[nodiscard]] std::int16_t ScreenColOf(std::int16_t col);

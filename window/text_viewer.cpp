@@ -148,6 +148,55 @@ std::int16_t Scrolled(const Viewer& viewer, std::uint16_t key) {
   return static_cast<std::int16_t>(std::clamp<int>(next, 1, viewer.lastTop));
 }
 
+// The wheel scrolls by this many lines.
+constexpr std::int16_t kWheelLines = 3;
+
+// Where a press or a drag on the scroll bar (the right frame's interior
+// rows) takes the first line: an arrow a line up or down, the track the
+// place along it; -1 for a cell off the bar.
+int TopAtScrollBar(const Viewer& viewer, const PointerEvent& event) {
+  if (event.col != Add16(viewer.col, Sub16(viewer.width, 1))) return -1;
+  const int at = int{event.row} - viewer.row - 1;
+  if (at < 0 || at >= viewer.rows) return -1;
+  const bool arrows = viewer.rows >= 3;
+  if (arrows && at == 0) return viewer.top - 1;
+  if (arrows && at == viewer.rows - 1) return viewer.top + 1;
+  const int track = arrows ? viewer.rows - 2 : viewer.rows;
+  const int along = arrows ? at - 1 : at;
+  if (track <= 1) return viewer.top;
+  return 1 + (along * (viewer.lastTop - 1) + (track - 1) / 2) / (track - 1);
+}
+
+// Acts on the pointer events that came in; `dragging` says that the button
+// went down on the track and is held.
+void Pointed(Viewer& viewer, bool& dragging) {
+  PointerEvent event;
+  while (TakePointer(event)) {
+    int next = viewer.top;
+    switch (event.action) {
+      case PointerEvent::Action::WheelUp:
+        next -= kWheelLines;
+        break;
+      case PointerEvent::Action::WheelDown:
+        next += kWheelLines;
+        break;
+      case PointerEvent::Action::Press:
+        if (const int top = TopAtScrollBar(viewer, event); top >= 0) {
+          next = top;
+          dragging = true;
+        }
+        break;
+      case PointerEvent::Action::Move:
+        if (const int top = TopAtScrollBar(viewer, event); dragging && top >= 0) next = top;
+        break;
+      case PointerEvent::Action::Release:
+        dragging = false;
+        break;
+    }
+    viewer.top = static_cast<std::int16_t>(std::clamp<int>(next, 1, viewer.lastTop));
+  }
+}
+
 }  // namespace
 
 void ViewText(const Text& title, const Text& text, const std::int16_t& row, const std::int16_t& col,
@@ -170,12 +219,17 @@ void ViewText(const Text& title, const Text& text, const std::int16_t& row, cons
   const popup::Keeper keeper;
   OpenWindow(row, col, height, width, PopupAttr, FrameSingle, ShadowLowerRight, DrawAtOnce);
   TitleWindow(TitleTopCenter, popup::FittedTitle(title, width));
+  bool dragging = false;
   for (;;) {
     Draw(viewer);
     std::uint16_t key = NoKey;
     ReadKey(key);
     if (key == NoKey || key == KeyEscape || key == KeyEnter) break;
-    viewer.top = Scrolled(viewer, key);
+    if (key == KeyPointer) {
+      Pointed(viewer, dragging);
+    } else {
+      viewer.top = Scrolled(viewer, key);
+    }
   }
   RemoveWindow();
   keeper.PutBack();

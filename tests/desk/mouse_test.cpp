@@ -22,11 +22,13 @@ TEST(MouseTest, TheLeftButtonsEventsBecomePressMoveAndReleaseAtOneBasedCells) {
       // What the button did wins over the position bit beside it.
       {BUTTON1_PRESSED | REPORT_MOUSE_POSITION, Action::Press},
       {BUTTON1_RELEASED | REPORT_MOUSE_POSITION, Action::Release},
-      // A click is never asked for; the other buttons and the wheel are no
-      // business of the left one.
+      // The wheel's turns are the presses of buttons 4 and 5.
+      {BUTTON4_PRESSED, Action::WheelUp},
+      {BUTTON5_PRESSED, Action::WheelDown},
+      // A click is never asked for; the other buttons are no business of the
+      // left one.
       {BUTTON1_CLICKED, std::nullopt},
       {BUTTON3_PRESSED, std::nullopt},
-      {BUTTON4_PRESSED, std::nullopt},
       {0, std::nullopt},
   };
   for (const Case& c : cases) {

@@ -47,7 +47,8 @@ constexpr std::uint16_t kNamedKeys[] = {KeyEnter,
                                         0x00E9,
                                         0x2100 /* Alt+F */,
                                         0x1200 /* Alt+E */,
-                                        0x7800 /* Alt+1 */};
+                                        0x7800 /* Alt+1 */,
+                                        KeyPointer};
 
 class PopupPropertyTest : public testing::WindowTest {
  protected:
@@ -66,6 +67,19 @@ class PopupPropertyTest : public testing::WindowTest {
       }
     }
     return keys;
+  }
+
+  // Pointer events anywhere on the screen and a little beyond, for the
+  // pointer keys among the random keys to bring.
+  std::vector<std::vector<PointerEvent>> RandomBatches() {
+    std::vector<std::vector<PointerEvent>> batches(static_cast<std::size_t>(Pick(0, 12)));
+    for (std::vector<PointerEvent>& batch : batches) {
+      for (int count = Pick(0, 4); count > 0; --count) {
+        batch.push_back(testing::PointerAt(static_cast<PointerEvent::Action>(Pick(0, 4)),
+                                           Pick(-2, 27), Pick(-2, 82)));
+      }
+    }
+    return batches;
   }
 
   std::string RandomText(int longest) {
@@ -169,7 +183,7 @@ TEST_F(PopupPropertyTest, EveryPopupGivesBackWhatItFoundWhateverIsTyped) {
     testing::FillRandomScreen(machine_, static_cast<std::uint32_t>(trial));
     OpenSomeWindows();
     const Kept before = KeptNow(session_);
-    const Keyboard keyboard(machine_, RandomKeys());
+    const Keyboard keyboard(machine_, RandomKeys(), RandomBatches());
     try {
       RunPopup();
     } catch (const RunErrorThrown& error) {

@@ -12,14 +12,41 @@ Keyboard::Keyboard(emu::Machine& machine, std::vector<std::uint16_t> words)
   machine_.SetKeySource(emu::KeySource{Next, this});
 }
 
-Keyboard::~Keyboard() { machine_.SetKeySource(emu::KeySource{}); }
+Keyboard::Keyboard(emu::Machine& machine, std::vector<std::uint16_t> words,
+                   std::vector<std::vector<emu::PointerEvent>> batches)
+    : Keyboard(machine, std::move(words)) {
+  batches_ = std::move(batches);
+  machine_.SetPointerSource(emu::PointerSource{TakePointer, this});
+}
+
+Keyboard::~Keyboard() {
+  machine_.SetKeySource(emu::KeySource{});
+  machine_.SetPointerSource(emu::PointerSource{});
+}
+
+bool Keyboard::TakePointer(void* context, emu::PointerEvent& event) {
+  auto& self = *static_cast<Keyboard*>(context);
+  if (self.nextEvent_ >= self.batch_.size()) return false;
+  event = self.batch_[self.nextEvent_++];
+  return true;
+}
+
+emu::PointerEvent PointerAt(emu::PointerEvent::Action action, int row, int col) {
+  return emu::PointerEvent{action, static_cast<std::int16_t>(row), static_cast<std::int16_t>(col)};
+}
 
 emu::Key Keyboard::Next(void* context) {
   auto& self = *static_cast<Keyboard*>(context);
   self.seen_.push_back(TakeScreen(self.machine_));
   self.cursorCells_.push_back(CurrentDisplay().consoleCursorCell);
   if (self.next_ >= self.words_.size()) return emu::Key::Of(emu::Key::Kind::EndOfInput);
-  return emu::Key::Pressed(self.words_[self.next_++]);
+  const std::uint16_t word = self.words_[self.next_++];
+  if (word == emu::kKeyPointer) {
+    self.batch_ = self.nextBatch_ < self.batches_.size() ? self.batches_[self.nextBatch_++]
+                                                         : std::vector<emu::PointerEvent>{};
+    self.nextEvent_ = 0;
+  }
+  return emu::Key::Pressed(word);
 }
 
 std::vector<std::uint16_t> Typing(const std::string& text) {

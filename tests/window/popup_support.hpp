@@ -20,6 +20,10 @@ namespace popwin::testing {
 class Keyboard {
  public:
   Keyboard(emu::Machine& machine, std::vector<std::uint16_t> words);
+  // As above, with a pointer: each KeyPointer among the words brings the
+  // next batch of events, which the pointer then gives until it is empty.
+  Keyboard(emu::Machine& machine, std::vector<std::uint16_t> words,
+           std::vector<std::vector<emu::PointerEvent>> batches);
   ~Keyboard();
   Keyboard(const Keyboard&) = delete;
   Keyboard& operator=(const Keyboard&) = delete;
@@ -31,13 +35,21 @@ class Keyboard {
 
  private:
   static emu::Key Next(void* context);
+  static bool TakePointer(void* context, emu::PointerEvent& event);
 
   emu::Machine& machine_;
   std::vector<std::uint16_t> words_;
   std::size_t next_ = 0;
   std::vector<Screenshot> seen_;
   std::vector<int> cursorCells_;
+  std::vector<std::vector<emu::PointerEvent>> batches_;
+  std::size_t nextBatch_ = 0;
+  std::vector<emu::PointerEvent> batch_;
+  std::size_t nextEvent_ = 0;
 };
+
+// A pointer event at a screen cell.
+[[nodiscard]] emu::PointerEvent PointerAt(emu::PointerEvent::Action action, int row, int col);
 
 // The words of a text's characters as typed.
 [[nodiscard]] std::vector<std::uint16_t> Typing(const std::string& text);

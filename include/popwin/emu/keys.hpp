@@ -31,6 +31,10 @@ inline constexpr std::uint16_t kKeyF1 = 0x3B00;  // F2 to F10 follow on: 0x3C00 
 inline constexpr std::uint16_t kKeyF10 = 0x4400;
 // No key has this word: it stands for a source that has run out of keys.
 inline constexpr std::uint16_t kNoKey = 0;
+// The word a key request gives when pointer events have come in: its scan
+// code is one no PC key has and its character 0, so a reader of keys that
+// knows nothing of the pointer passes over it.
+inline constexpr std::uint16_t kKeyPointer = 0xFF00;
 
 namespace detail {
 
@@ -181,6 +185,23 @@ struct KeySource {
   // Null for a source that never waits (a list of keys, a file): its next key,
   // or its EndOfInput, is always there.
   KeyReadyFunction ready = nullptr;
+};
+
+// What the pointer did at a cell of the screen, counted from row 1, column
+// 1: its button pressed, moved while held, released, or its wheel turned.
+struct PointerEvent {
+  enum class Action : std::uint8_t { Press, Move, Release, WheelUp, WheelDown };
+  Action action = Action::Press;
+  std::int16_t row = 0;
+  std::int16_t col = 0;
+};
+
+// Takes the oldest pointer event not yet taken; false when none is there.
+using PointerTakeFunction = bool (*)(void* context, PointerEvent& event);
+
+struct PointerSource {
+  PointerTakeFunction take = nullptr;
+  void* context = nullptr;
 };
 
 }  // namespace popwin::emu

@@ -143,6 +143,13 @@ class Machine {
   // to read at once; it stays to be read, by either reading.
   [[nodiscard]] std::uint16_t ReadKeyWord() { return ReadKey().word; }
   [[nodiscard]] bool KeyWaiting();
+  // The pointer, beside the keyboard: a source of the events that a key of
+  // kKeyPointer announces. None is installed at first, and then no event
+  // is ever there.
+  void SetPointerSource(PointerSource source) { pointer_ = source; }
+  [[nodiscard]] bool TakePointer(PointerEvent& event) {
+    return pointer_.take != nullptr && pointer_.take(pointer_.context, event);
+  }
 
   [[nodiscard]] std::uint64_t PortReads() const { return portReads_; }
 
@@ -159,6 +166,7 @@ class Machine {
   StatusPortSource statusSource_ = nullptr;
   void* statusSourceContext_ = nullptr;
   KeySource keys_{};
+  PointerSource pointer_{};
   std::optional<Key> lookAhead_;
   std::array<std::uint8_t, kGuardBytes + kMaxScreenBytes + kGuardBytes> memory_{};
 };

@@ -31,6 +31,10 @@ inline constexpr std::uint16_t KeyF1 = emu::kKeyF1;
 inline constexpr std::uint16_t KeyF10 = emu::kKeyF10;
 // What ReadKey gives once the keys have run out; no key has this word.
 inline constexpr std::uint16_t NoKey = emu::kNoKey;
+// What ReadKey gives when pointer events have come in; TakePointer then
+// gives them, oldest first.
+inline constexpr std::uint16_t KeyPointer = emu::kKeyPointer;
+using PointerEvent = emu::PointerEvent;
 
 // Waits for the next key and gives its word; NoKey once the keyboard has no
 // more keys (the end of a script's or a file's keys, a stopped terminal).
@@ -39,6 +43,10 @@ void ReadKey(std::uint16_t& key);
 // `waiting` becomes 1 when a key is there to be read without waiting, else
 // 0 (also once the keys have run out). The key stays to be read.
 void KeyWaiting(std::int16_t& waiting);
+
+// Takes the oldest pointer event not yet taken into `event`; false when
+// none is there (and always without a pointer).
+[[nodiscard]] bool TakePointer(PointerEvent& event);
 
 // The character of a key word; 0 for a key without one.
 [[nodiscard]] constexpr std::uint8_t KeyChar(std::uint16_t key) { return emu::KeyCharacter(key); }
