@@ -162,8 +162,9 @@ serve: web
 	@echo "popwin: the page is at http://127.0.0.1:$(WEB_PORT)/ (#demo, #playground); Ctrl-C stops"
 	python3 -m http.server --bind 127.0.0.1 --directory $(WEB_BUILD) $(WEB_PORT)
 
+# On two cores, as a CI machine has them: the browser inherits the mask.
 bench-web: web
-	node bench/web/page_bench.mjs $(WEB_BUILD)
+	taskset -c 0,1 node bench/web/page_bench.mjs $(WEB_BUILD)
 
 # Formatting with the repository's .clang-format; format-check is what CI runs.
 FORMAT_SOURCES = $(shell git ls-files '*.cpp' '*.hpp')

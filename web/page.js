@@ -17,9 +17,13 @@ const SCREEN_COLUMNS = 80;
 // 12 of the monochrome adapter's 14, in pixels of a 20-pixel cell.
 const CURSOR_COLOUR = { top: 15, height: 5 };
 const CURSOR_MONO = { top: 16, height: 3 };
-// Glyphs blink every 16 frames, the cursor every 8.
+// Glyphs blink every 16 frames, the cursor every 8. As in a desktop's text
+// fields, the cursor stops blinking, lit, once nothing has happened for a
+// while, so that a page left waiting costs what a still page costs; the
+// next key or change of the screen starts it again.
 const GLYPH_BLINK_FRAMES = 16;
 const CURSOR_BLINK_FRAMES = 8;
+const CURSOR_BLINK_MS = 10000;
 // A program is granted at most this many frames at once (times the speed),
 // so a page that was away for a while does not race to catch up.
 const MOST_FRAMES_AT_ONCE = 4;
@@ -81,7 +85,7 @@ let playgroundRun = null;
 
 // Every callback of a timer or an animation frame the page asked for, so
 // that a quiet page can be seen to be quiet.
-const counted = { wakeups: 0 };
+const counted = { wakeups: 0, blinks: 0 };
 function later(callback, ms) {
   return setTimeout(() => {
     counted.wakeups += 1;
@@ -126,7 +130,7 @@ function active() {
 }
 
 function activityChanged() {
-  cursorBox.classList.toggle('still', !active() || (shown === DEMO && demoRun === null));
+  lastActivity = performance.now();
   if (!active()) {
     stopBlink();
     return;
@@ -224,6 +228,15 @@ function glyphPhase(now) {
   return Math.floor(((now / 1000) * drawn.frameRate) / GLYPH_BLINK_FRAMES) % 2 === 0;
 }
 
+function cursorPhase(now) {
+  return Math.floor(((now / 1000) * drawn.frameRate) / CURSOR_BLINK_FRAMES) % 2 === 0;
+}
+
+let lastActivity = 0;
+function cursorBlinking(now) {
+  return now - lastActivity < CURSOR_BLINK_MS;
+}
+
 // The screen's size in CSS pixels: the display's own aspect, fitted to the
 // room there is or a whole-number scale of its natural size.
 function screenSize() {
@@ -306,9 +319,9 @@ function placeCursor(view, at, mode, columns, rows, cursorRow, cursorCol) {
   });
 }
 
-// Draws what changed since the last call: cells the program wrote, and
-// blinking glyphs when their phase turns. The cursor is a box of its own
-// that blinks by itself, so a waiting program costs the page nothing.
+// Draws what changed since the last call: cells the program wrote, blinking
+// glyphs when their phase turns, and the cursor, a box of its own over the
+// canvas, so that its blink redraws no cell.
 function draw(now = performance.now()) {
   const at = module._popwin_view(shown) >> 2;
   const view = module.HEAPU32;
@@ -318,11 +331,7 @@ function draw(now = performance.now()) {
   const rows = view[at + screen.rows];
   const cursorRow = view[at + screen.cursorRow];
   const cursorCol = view[at + screen.cursorCol];
-  const frameRate = view[at + screen.milliFrameRate] / 1000;
-  if (frameRate !== drawn.frameRate) {
-    cursorBox.style.setProperty('--blink-cycle', `${(2 * CURSOR_BLINK_FRAMES * 1000) / frameRate}ms`);
-  }
-  drawn.frameRate = frameRate;
+  drawn.frameRate = view[at + screen.milliFrameRate] / 1000;
   const glyphsOn = glyphPhase(now);
   const cells = rows * columns;
   const whole = drawn.whole || mode !== drawn.mode || columns !== drawn.columns || shown !== drawn.shown;
@@ -356,6 +365,9 @@ function draw(now = performance.now()) {
   if (whole || changedCells > 0 || cursorCell !== drawn.cursor) {
     placeCursor(view, at, mode, columns, rows, cursorRow, cursorCol);
   }
+  // An ended demo's cursor stays as it was.
+  if (whole || changedCells > 0 || cursorCell !== drawn.cursor) lastActivity = now;
+  if (!(shown === DEMO && demoRun === null)) cursorBox.classList.toggle('lit', cursorBlinking(now) ? cursorPhase(now) : true);
   Object.assign(drawn, {
     whole: false, mode, columns, rows, shown, glyphsOn, cursor: cursorCell, blinking, at: now,
   });
@@ -550,7 +562,9 @@ function tick(now) {
     MOST_FRAMES_AT_ONCE * Math.max(speed, 1));
   const frames = Math.floor(framesOwed);
   if (frames < 1) {
-    if (drawn.blinking > 0 && glyphPhase(now) !== drawn.glyphsOn) draw(now);
+    if (glyphPhase(now) !== drawn.glyphsOn || cursorPhase(now) !== cursorBox.classList.contains('lit')) {
+      draw(now);
+    }
     return;
   }
   framesOwed -= frames;
@@ -564,19 +578,33 @@ function grant(frames) {
   wake(frames);
 }
 
-// Otherwise the program has drawn all it wrote, and only blinking glyphs
-// change the screen: the page wakes at each turn of their phase, and not at
-// all when none blinks or it may not run.
+// Otherwise the program has drawn all it wrote, and only the blink changes
+// the screen: the page wakes at each turn of the cursor's blink (or of the
+// glyphs' when no cursor shows), and not at all once the demo has ended or
+// while the page may not run.
 function scheduleBlink() {
-  if (ticking || blinkTimer !== null || module === null || drawn.blinking === 0 || !active()) return;
+  if (ticking || blinkTimer !== null || module === null || !active()) return;
   if (shown === DEMO && demoRun === null) return;
   // A timer may fire a little early: the turn just drawn is not drawn again.
   const now = Math.max(performance.now(), drawn.at + 1);
-  const perTurn = (1000 / drawn.frameRate) * GLYPH_BLINK_FRAMES;
+  const cursorShown = cursorBox.classList.contains('on') && cursorBlinking(now);
+  if (!cursorShown && drawn.blinking === 0) return;
+  const perTurn = (1000 / drawn.frameRate) * (cursorShown ? CURSOR_BLINK_FRAMES : GLYPH_BLINK_FRAMES);
   const nextTurn = (Math.floor(now / perTurn) + 1) * perTurn;
   blinkTimer = later(() => {
     blinkTimer = null;
-    if (!ticking && module !== null) draw(Math.max(performance.now(), nextTurn));
+    counted.blinks += 1;
+    if (ticking || module === null) return;
+    const turn = Math.max(performance.now(), nextTurn);
+    // Nothing writes the screen while its program waits: a turn of the
+    // cursor alone needs no cell read.
+    if (drawn.blinking > 0 && glyphPhase(turn) !== drawn.glyphsOn) {
+      draw(turn);
+      return;
+    }
+    cursorBox.classList.toggle('lit', cursorBlinking(turn) ? cursorPhase(turn) : true);
+    drawn.at = turn;
+    scheduleBlink();
   }, nextTurn - now);
 }
 
@@ -681,6 +709,7 @@ async function stopDemo() {
 // when the demo's keyboard took it.
 function pressKey(name) {
   if (shown !== DEMO || module === null) return false;
+  lastActivity = performance.now();
   if (demoRun === null) {
     if (name !== 'Enter') return false;
     startDemo();
@@ -1043,6 +1072,7 @@ window.popwin = {
   ready, screenText, runScript, settled, picture, share: shareScript,
   firstFrameTime: null, lastSelection: null,
   get wakeups() { return counted.wakeups; },
+  get blinks() { return counted.blinks; },
   // The text mirror or the live region still has a change to take up.
   get textPending() { return mirrorTimer !== null; },
 };
@@ -1101,11 +1131,11 @@ async function start() {
   module = await createPopwin({ popwinPage: pageHooks });
   layout = JSON.parse(module.UTF8ToString(module._popwin_layout()));
   loadShapes();
-  drawIcon();
-  cursorBox.classList.add('blinking');
   wireControls();
   layOut();
   await showMode();
+  // After the first frame, which it would only delay.
+  drawIcon();
 }
 
 start().catch((error) => {

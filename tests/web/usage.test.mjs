@@ -297,7 +297,7 @@ async function wakeupsOver(page, ms) {
   return (await page.evaluate(() => window.popwin.wakeups)) - before;
 }
 
-test('the demo waiting for a key wakes the page for nothing, nor after its end', async () => {
+test('the demo waiting for a key wakes the page only for the cursor\'s blink, and not after its end', async () => {
   for (const lines of [[], ['end']]) {
     const page = await open('#demo');
     for (const line of lines) {
@@ -308,9 +308,20 @@ test('the demo waiting for a key wakes the page for nothing, nor after its end',
     await page.evaluate(() => window.popwin.settled());
     await page.waitForFunction(() => window.popwin.textPending === false &&
       /Enter a string/.test(document.getElementById('announce').textContent));
-    assert.equal(await page.$eval('#cursor', (c) => getComputedStyle(c).animationPlayState),
-      lines.length === 0 ? 'running' : 'paused', 'the cursor blinks by itself until the end');
-    assert.equal(await wakeupsOver(page, 3000), 0, `after ${JSON.stringify(lines)}`);
+    const blinksBefore = await page.evaluate(() => window.popwin.blinks);
+    const wakeups = await wakeupsOver(page, 3000);
+    const blinks = (await page.evaluate(() => window.popwin.blinks)) - blinksBefore;
+    assert.equal(wakeups, blinks, `after ${JSON.stringify(lines)}: only the cursor's blink wakes the page`);
+    // 60 frames a second, a turn every 8: 22.5 turns in 3 seconds.
+    if (lines.length > 0) {
+      assert.equal(blinks, 0, 'after the end the cursor stays as it was');
+    } else {
+      assert.ok(blinks >= 20 && blinks <= 24, `${blinks} turns of the blink`);
+      // Left waiting, the cursor stops blinking, lit, and nothing wakes the page.
+      await wakeupsOver(page, 10000);
+      assert.equal(await wakeupsOver(page, 5000), 0, 'a page left waiting is still');
+      assert.equal(await page.$eval('#cursor', (c) => c.classList.contains('lit')), true);
+    }
     await page.close();
   }
 });
