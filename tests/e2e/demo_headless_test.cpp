@@ -163,6 +163,7 @@ TEST(DemoHeadlessTest, AStopSignalWritesTheScreenAndEndsWithItsStatus) {
     // Half a line typed meanwhile is not entered.
     demo.Write("half");
     ASSERT_TRUE(demo.WaitsForInputAfterReadingAll());
+    ASSERT_TRUE(CatchesSignal(demo.Pid(), stop.signal)) << "no handler: the signal would kill it";
     ASSERT_EQ(kill(demo.Pid(), stop.signal), 0);
     const Finished run = demo.Finish();
     EXPECT_EQ(run.status, stop.status);

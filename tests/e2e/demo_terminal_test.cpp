@@ -327,6 +327,7 @@ TEST_F(DemoTerminalTest, InterruptTerminationAndHangUpRestoreTheTerminal) {
     } else {
       const pid_t demo = DemoPid(*session);
       ASSERT_GT(demo, 0);
+      ASSERT_TRUE(CatchesSignal(demo, stop.signal)) << "no handler: the signal would kill it";
       ASSERT_EQ(kill(demo, stop.signal), 0);
     }
     ExpectTerminalRestoredWithFinalScreen(*session, stop.status);
@@ -372,6 +373,9 @@ TEST_F(DemoTerminalTest, SmallTerminalShowsTheSizeNeededUntilItGrows) {
   TmuxSession session(small);
   ASSERT_TRUE(session.WaitForRow(1, "Terminal too small: 70x20, popwin needs 80x25; Ctrl-C quits"))
       << session.Capture();
+  // Without a handler for the window change nothing would follow the
+  // resizes below: said at once, not at the deadline of the waits.
+  ASSERT_TRUE(CatchesSignal(ProgramUnder(session.PanePid()), SIGWINCH));
   // Keys typed meanwhile wait for the screen to be seen.
   session.Type("early");
   session.Resize(80, 25);
@@ -411,6 +415,7 @@ TEST_F(DemoTerminalTest, CrashSignalsRestoreTheTerminalAndEndWithTheSignal) {
     ASSERT_TRUE(PollUntil([&] { return session->Format("#{cursor_flag}") == "0"; }));
     const pid_t demo = DemoPid(*session);
     ASSERT_GT(demo, 0);
+    ASSERT_TRUE(CatchesSignal(demo, crash.signal)) << "no handler gives the terminal back";
     ASSERT_EQ(kill(demo, crash.signal), 0);
     EXPECT_TRUE(session->WaitForText("modes kept, status " + std::to_string(crash.status)))
         << session->Capture();

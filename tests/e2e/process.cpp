@@ -145,4 +145,26 @@ bool OnPath(const std::string& name) {
   return RunToEnd({"sh", "-c", "command -v " + name}).status == 0;
 }
 
+bool CatchesSignal(int pid, int signal) {
+  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+  for (std::string line; std::getline(status, line);) {
+    if (line.rfind("SigCgt:", 0) != 0) continue;
+    const unsigned long long caught = std::stoull(line.substr(7), nullptr, 16);
+    return ((caught >> (signal - 1)) & 1U) != 0;
+  }
+  return false;
+}
+
+int ProgramUnder(int pid) {
+  std::ifstream comm("/proc/" + std::to_string(pid) + "/comm");
+  std::string name;
+  comm >> name;
+  if (name != "sh" && name != "dash" && name != "bash") return pid;
+  const std::string task = std::to_string(pid);
+  std::ifstream children("/proc/" + task + "/task/" + task + "/children");
+  int child = 0;
+  children >> child;
+  return child;
+}
+
 }  // namespace popwin::testing

@@ -48,4 +48,13 @@ class RunningProgram {
 // Whether a program of this name is found in PATH.
 [[nodiscard]] bool OnPath(const std::string& name);
 
+// Whether process `pid` has a handler of its own for `signal` now (read from
+// /proc), so that a test sends a signal only to a program that will answer
+// it and fails at once, not at a deadline, when the handler is missing.
+[[nodiscard]] bool CatchesSignal(int pid, int signal);
+
+// The program a shell started: the shell's first child, or `pid` itself when
+// it is no shell (a shell may exec its last command).
+[[nodiscard]] int ProgramUnder(int pid);
+
 }  // namespace popwin::testing

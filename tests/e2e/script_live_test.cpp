@@ -3,6 +3,7 @@
 // a resize and Ctrl-C.
 #include <gtest/gtest.h>
 
+#include <signal.h>
 #include <stdlib.h>
 #include <unistd.h>
 
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "tests/e2e/pane_cells.hpp"
+#include "tests/e2e/process.hpp"
 #include "tests/e2e/tmux_session.hpp"
 
 namespace popwin::testing {
@@ -111,6 +113,7 @@ TEST_F(ScriptLiveTest, LongPacedRunFollowsAResizeAndEndsOnCtrlC) {
   TmuxSession session(LiveRun(script));
   const auto growing = [](const std::string& capture) { return Classify(capture) != Grown::None; };
   ASSERT_TRUE(session.WaitFor(growing)) << session.Capture();
+  ASSERT_TRUE(CatchesSignal(ProgramUnder(session.PanePid()), SIGWINCH));
 
   session.Resize(70, 20);
   ASSERT_TRUE(session.WaitForRow(1, "Terminal too small: 70x20, popwin needs 80x25; Ctrl-C quits"))

@@ -1,6 +1,11 @@
 #include "tests/e2e/tmux_session.hpp"
 
+#include <fcntl.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
 
 #include <chrono>
 #include <cstdlib>
@@ -42,6 +47,7 @@ TmuxSession::TmuxSession(const PaneSetup& setup) {
   // shared with the user's tmux or with tests running beside this one, and
   // nothing is left behind.
   socket_ = directory_ + "/socket";
+  StartReaper();
   // remain-on-exit keeps the pane and its last screen after the program
   // ends; no status line takes a row from the pane.
   const std::string config = directory_ + "/tmux.conf";
@@ -65,8 +71,43 @@ TmuxSession::TmuxSession(const PaneSetup& setup) {
 }
 
 TmuxSession::~TmuxSession() {
-  Tmux({"kill-server"});
-  std::filesystem::remove_all(directory_);
+  // The reaper sees the end of its pipe and does the rest.
+  close(reaperPipe_);
+  while (waitpid(reaper_, nullptr, 0) < 0 && errno == EINTR) {
+  }
+}
+
+// The tmux server leaves the test's process group as it starts, so nothing
+// that ends the test reaches it. A process of its own, in a session of its
+// own, waits on a pipe that only the test process holds (close-on-exec, so
+// tmux never gets it): its end, at the destructor or at the test's death,
+// is the word to end the server, which hangs up the pane's program.
+void TmuxSession::StartReaper() {
+  int ends[2];
+  if (pipe2(ends, O_CLOEXEC) != 0) throw std::runtime_error("no pipe for the reaper");
+  const std::string killServer = "tmux -S \"$0\" kill-server >/dev/null 2>&1; rm -rf \"$1\"";
+  std::fflush(nullptr);
+  const pid_t reaper = fork();
+  if (reaper < 0) throw std::runtime_error("no reaper");
+  if (reaper == 0) {
+    setsid();
+    // Nothing of the test's but the pipe: its output pipe to ctest, held
+    // here, would keep ctest waiting.
+    const int devNull = open("/dev/null", O_RDWR);
+    dup2(ends[0], 3);
+    for (const int fd : {0, 1, 2}) dup2(devNull, fd);
+    close_range(4, ~0U, 0);
+    char byte = 0;
+    while (read(3, &byte, 1) != 0 && errno == EINTR) {
+    }
+    unsetenv("TMUX");
+    execl("/bin/sh", "sh", "-c", killServer.c_str(), socket_.c_str(), directory_.c_str(),
+          static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  close(ends[0]);
+  reaperPipe_ = ends[1];
+  reaper_ = reaper;
 }
 
 std::string TmuxSession::Tmux(const std::vector<std::string>& arguments) {

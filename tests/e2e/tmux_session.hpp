@@ -22,6 +22,8 @@ struct PaneSetup {
 // deadline is generous: it only bounds a failing test.
 bool PollUntil(const std::function<bool()>& done);
 
+// The server is ended, and its pane's program with it, when the object goes
+// or when the test process ends without it (ctest's timeout kills it).
 class TmuxSession {
  public:
   explicit TmuxSession(const PaneSetup& setup);
@@ -59,8 +61,14 @@ class TmuxSession {
  private:
   std::string Tmux(const std::vector<std::string>& arguments);
 
+  // Ends the server, the pane's program and the directory once the test
+  // process lets go of it, however it ends: by the destructor, or killed.
+  void StartReaper();
+
   std::string socket_;
   std::string directory_;
+  int reaperPipe_ = -1;
+  int reaper_ = -1;
 };
 
 }  // namespace popwin::testing

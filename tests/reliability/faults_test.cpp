@@ -47,6 +47,7 @@ TEST_F(FaultsTest, SignalsWhileKeysPourInRestoreTheTerminal) {
     session.Type(burst);
     const pid_t demo = ProgramPid(session);
     ASSERT_GT(demo, 0);
+    ASSERT_TRUE(CatchesSignal(demo, stop.signal)) << "no handler: the signal would kill it";
     ASSERT_EQ(kill(demo, stop.signal), 0);
     ExpectTerminalRestored(session, stop.status);
     EXPECT_NE(session.Capture(false, true).find(kWindow1Top), std::string::npos);

@@ -3,6 +3,7 @@
 // them, and the window resized while a line is being typed. Whatever the
 // pace, the windows must end as a headless run of the same lines leaves them.
 #include <gtest/gtest.h>
+#include <signal.h>
 
 #include <string>
 #include <vector>
@@ -74,6 +75,7 @@ TEST_F(TerminalInputTest, KeysAtFullSpeedAreAllTaken) {
 TEST_F(TerminalInputTest, ResizingWhileTypingLosesNoKey) {
   TmuxSession session(DemoPane());
   ASSERT_TRUE(StartedAtPrompt(session)) << session.Capture();
+  ASSERT_TRUE(CatchesSignal(ProgramPid(session), SIGWINCH));
   // Too small, larger, and back, between the pieces of one line: each resize
   // lays the screen out anew while the line is half typed.
   const int sizes[][2] = {{60, 20}, {100, 30}, {80, 25}, {79, 24}, {120, 40}, {80, 25}};

@@ -11,13 +11,19 @@ function(run what)
   set(output "${out}" PARENT_SCOPE)
 endfunction()
 
-# Runs `printf 'END\n' | program` and checks that the status is 0 and that
-# the screen it prints, 25 rows, shows every piece of `expected`.
+# Runs `program <file` with a file holding "END\n" and checks that the status
+# is 0 and that the screen it prints, 25 rows, shows every piece of
+# `expected`. A file, not a pipe from printf: a program that reads none of
+# its input may end before printf writes, and printf then dies of SIGPIPE,
+# as it did now and then on a loaded machine.
 function(run_headless what program expected)
-  execute_process(COMMAND printf "END\\n" COMMAND "${program}"
-    RESULTS_VARIABLE statuses OUTPUT_VARIABLE screen ERROR_VARIABLE errors)
-  if(NOT statuses STREQUAL "0;0")
-    message(FATAL_ERROR "${what}: status ${statuses}\n${screen}${errors}")
+  get_filename_component(folder "${program}" DIRECTORY)
+  set(input "${folder}/headless-input.txt")
+  file(WRITE "${input}" "END\n")
+  execute_process(COMMAND "${program}" INPUT_FILE "${input}"
+    RESULT_VARIABLE status OUTPUT_VARIABLE screen ERROR_VARIABLE errors)
+  if(NOT status STREQUAL "0")
+    message(FATAL_ERROR "${what}: status ${status}\n${screen}${errors}")
   endif()
   string(REGEX MATCHALL "\n" rows "${screen}")
   list(LENGTH rows rowCount)
