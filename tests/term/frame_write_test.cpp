@@ -108,8 +108,8 @@ TEST_F(FrameWriteTest, OnlyAStopWhileWaitingForRoomLeavesTheRest) {
   std::size_t received = 0;
   std::thread reader([&] {
     char chunk[1000];
-    for (ssize_t got; received < frame.size() &&
-                      (got = read(terminal.Reader(), chunk, sizeof chunk)) > 0;) {
+    for (ssize_t got;
+         received < frame.size() && (got = read(terminal.Reader(), chunk, sizeof chunk)) > 0;) {
       received += static_cast<std::size_t>(got);
     }
   });
