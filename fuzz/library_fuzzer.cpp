@@ -583,22 +583,56 @@ void DoHideThenShowTwice(Bytes& in) {
 
 // --- the keyboard and the pop-ups ---
 
-constexpr std::array<std::uint16_t, 21> kPopupKeys = {
-    KeyEnter,  KeyEscape, KeyBackspace, KeyTab,      KeyShiftTab, KeyUp,       KeyDown,
-    KeyLeft,   KeyRight,  KeyHome,      KeyEnd,      KeyPageUp,   KeyPageDown, KeyInsert,
-    KeyDelete, KeyF1,     AltKey('f'),  AltKey('e'), AltKey('w'), AltKey('c'), AltKey('o')};
+constexpr std::array<std::uint16_t, 22> kPopupKeys = {
+    KeyEnter,    KeyEscape,   KeyBackspace, KeyTab,      KeyShiftTab, KeyUp,     KeyDown,   KeyLeft,
+    KeyRight,    KeyHome,     KeyEnd,       KeyPageUp,   KeyPageDown, KeyInsert, KeyDelete, KeyF1,
+    AltKey('f'), AltKey('e'), AltKey('w'),  AltKey('c'), AltKey('o'), KeyPointer};
+
+// The pointer's events for the pop-ups, handed out in batches: a pointer key
+// brings the events up to the end of the next batch.
+std::vector<PointerEvent> pointerEvents;
+std::size_t nextPointerEvent = 0;
+std::vector<bool> batchEnds;
+bool batchEnded = false;
+
+bool TakeFuzzedPointer(void*, emu::PointerEvent& event) {
+  if (batchEnded || nextPointerEvent >= pointerEvents.size()) {
+    batchEnded = false;
+    return false;
+  }
+  event = pointerEvents[nextPointerEvent];
+  batchEnded = batchEnds[nextPointerEvent++];
+  return true;
+}
 
 // Up to 63 keys, one byte each: below 0x80 one of the keys the pop-ups move
-// and edit by, else the key that types the byte. Then the end of the keys.
+// and edit by, else the key that types the byte. Then up to 15 pointer
+// events of three bytes each (what it did, its row and column, anywhere
+// from a little off the screen to far beyond). Then the end of the keys.
 void TypePopupKeys(Bytes& in) {
   typedKeys.clear();
   nextTypedKey = 0;
+  pointerEvents.clear();
+  batchEnds.clear();
+  nextPointerEvent = 0;
+  batchEnded = false;
   for (std::size_t count = in.Byte() & 0x3Fu; count > 0 && !in.Empty(); --count) {
     const std::uint8_t b = in.Byte();
     typedKeys.push_back(
         emu::Key::Pressed(b < 0x80 ? kPopupKeys[b % kPopupKeys.size()] : emu::PcKeyWord(b)));
   }
+  for (std::size_t count = in.Byte() & 0x0Fu; count > 0 && !in.Empty(); --count) {
+    const std::uint8_t what = in.Byte();
+    const std::uint8_t row = in.Byte();
+    const std::uint8_t col = in.Byte();
+    pointerEvents.push_back(
+        PointerEvent{static_cast<PointerEvent::Action>(what % 5),
+                     static_cast<std::int16_t>(row < 0xF0 ? row % 28 - 1 : row * 128),
+                     static_cast<std::int16_t>(col < 0xF0 ? col % 84 - 1 : -col * 128)});
+    batchEnds.push_back((what & 0x80u) != 0);
+  }
   CurrentMachine().SetKeySource(emu::KeySource{NextTypedKey, nullptr});
+  CurrentMachine().SetPointerSource(emu::PointerSource{TakeFuzzedPointer, nullptr});
 }
 
 bool SameFrame(const FrameChars& a, const FrameChars& b) {

@@ -145,7 +145,10 @@ TEST_F(PopupPointerTest, APressOnATitleOrAnEntryOfTheMenuBarChoosesIt) {
        {KeyPointer, KeyDown, KeyEnter},
        1,
        2},
-      {"the wheel does nothing", {{PointerAt(Action::WheelDown, 1, 3)}}, {KeyPointer, KeyEscape}, 0,
+      {"the wheel does nothing",
+       {{PointerAt(Action::WheelDown, 1, 3)}},
+       {KeyPointer, KeyEscape},
+       0,
        0},
   };
   for (const Case& c : cases) {
@@ -192,8 +195,11 @@ TEST_F(PopupPointerTest, APressOnAControlFocusesItAndActsAsAKeyWould) {
        {KeyPointer, KeyDown, KeyEnter},
        1,
        "abc|0|2"},
-      {"a press on nothing, then Escape", {{Press(9, 30), Press(16, 37)}}, {KeyPointer, KeyEscape},
-       0, "abc|0|1"},
+      {"a press on nothing, then Escape",
+       {{Press(9, 30), Press(16, 37)}},
+       {KeyPointer, KeyEscape},
+       0,
+       "abc|0|1"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -217,7 +223,8 @@ TEST_F(PopupPointerTest, APressOnAControlFocusesItAndActsAsAKeyWould) {
   std::int16_t button = -1;
   const Keyboard keyboard(machine_, {KeyPointer, KeyPointer, KeyTab, KeyEnter},
                           {{Press(13, 26)}, {PointerAt(Action::WheelDown, 1, 1)}});
-  Dialog("", "text:The look|list:~Colour:3=Black,Blue,Green,Cyan,Red|check:~Shadow|buttons:~Apply,"
+  Dialog("",
+         "text:The look|list:~Colour:3=Black,Blue,Green,Cyan,Red|check:~Shadow|buttons:~Apply,"
          "~Cancel,~Help",
          values, button);
   EXPECT_EQ(values, "4|0");
@@ -232,7 +239,8 @@ TEST_F(PopupPointerTest, TheWheelAndTheScrollBarScrollTheViewer) {
   // The scroll bar is column 39: its arrows on rows 4 and 11, its track
   // rows 5 to 10; 30 lines in 8 rows, the last page from line 23.
   const Case cases[] = {
-      {"the wheel down twice", {{PointerAt(Action::WheelDown, 1, 1), PointerAt(Action::WheelDown, 1, 1)}},
+      {"the wheel down twice",
+       {{PointerAt(Action::WheelDown, 1, 1), PointerAt(Action::WheelDown, 1, 1)}},
        7},
       {"the wheel up past the top", {{PointerAt(Action::WheelUp, 1, 1)}}, 1},
       {"the track's end", {{Press(10, 39)}}, 23},
