@@ -75,4 +75,12 @@ std::string_view Cp437Utf8(std::uint8_t code) {
   return std::string_view(glyph.bytes.data(), glyph.length);
 }
 
+std::uint8_t Cp437CodeOf(char32_t glyph) {
+  for (int code = 128; code <= 255; ++code) {
+    if (Cp437Glyph(static_cast<std::uint8_t>(code)) == glyph)
+      return static_cast<std::uint8_t>(code);
+  }
+  return 0;
+}
+
 }  // namespace popwin

@@ -4,6 +4,8 @@
 
 #include <array>
 
+#include "popwin/screen/cp437.hpp"
+
 namespace popwin::term {
 
 namespace {
@@ -68,6 +70,12 @@ std::optional<emu::Key> KeyOfCurses(int kind, wint_t code) {
   // The other control characters are Ctrl with a letter or Tab, which the
   // console ignores as before; the printable ones are typed.
   if (code >= 1 && code <= 126) return emu::Key::Typed(static_cast<std::uint8_t>(code));
+  // A character the PC has above 127 is typed as its code, as with Alt and
+  // the numeric keypad: with scan code 0. Input lines take it; the console's
+  // line input ignores it, as it ignores every code outside 32 to 126.
+  if (const std::uint8_t pc = Cp437CodeOf(static_cast<char32_t>(code)); pc != 0) {
+    return emu::Key::Typed(pc);
+  }
   return std::nullopt;
 }
 

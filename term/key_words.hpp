@@ -12,9 +12,10 @@ namespace popwin::term {
 // The key for what get_wch gave: `kind` is its result (KEY_CODE_YES for a
 // function key, else OK) and `code` the key or character. Enter, Escape,
 // Backspace, Tab, Shift-Tab, the arrows, Home, End, PgUp, PgDn, Ins, Del, F1
-// to F10, and the characters 1 to 126 with their PC scan codes (the control
-// characters as Ctrl with a letter). Nothing for any other key: the PC
-// keyboard has no word for it.
+// to F10, the characters 1 to 126 with their PC scan codes (the control
+// characters as Ctrl with a letter), and the characters code page 437 has
+// above 127 as their codes with scan code 0. Nothing for any other key: the
+// PC keyboard has no word for it.
 [[nodiscard]] std::optional<emu::Key> KeyOfCurses(int kind, wint_t code);
 
 // What an Escape followed at once by this input means: the Alt key of a

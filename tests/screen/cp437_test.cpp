@@ -64,7 +64,11 @@ TEST(Cp437Test, EveryCodeHasItsOwnGlyphEncodedAsUtf8) {
     if (code != 0) {
       EXPECT_TRUE(seen.insert(Cp437Glyph(byte)).second);
     }
+    // Only the codes above 127 are found back from their glyphs: below, a
+    // glyph is an ASCII character or the picture of a control code.
+    EXPECT_EQ(Cp437CodeOf(Cp437Glyph(byte)), code >= 128 ? code : 0);
   }
+  EXPECT_EQ(Cp437CodeOf(U'€'), 0);
 }
 
 }  // namespace

@@ -46,6 +46,11 @@ TEST(KeyWordsTest, CursesKeysBecomeThePcKeys) {
       {OK, L'7', 0x0837, Kind::Character},
       {OK, L'~', 0x297E, Kind::Character},
       {OK, 0x01, 0x1E01, Kind::Character},
+      // Characters code page 437 has, typed as their codes.
+      {OK, 0xE9, 0x0082, Kind::Character},
+      {OK, 0xFC, 0x0081, Kind::Character},
+      {OK, 0xA3, 0x009C, Kind::Character},
+      {OK, 0x2591, 0x00B0, Kind::Character},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message() << c.kind << " " << c.code);
@@ -74,7 +79,7 @@ TEST(KeyWordsTest, OtherKeysAreNone) {
   };
   for (const Case& c :
        {Case{KEY_CODE_YES, KEY_F(11)}, Case{KEY_CODE_YES, KEY_F(12)}, Case{KEY_CODE_YES, KEY_MOUSE},
-        Case{OK, 0}, Case{OK, 0xE9}, Case{OK, 0x263A}}) {
+        Case{OK, 0}, Case{OK, 0x20AC}, Case{OK, 0x263A}}) {
     SCOPED_TRACE(::testing::Message() << c.kind << " " << c.code);
     EXPECT_FALSE(KeyOfCurses(c.kind, c.code).has_value());
   }
