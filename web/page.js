@@ -731,7 +731,16 @@ function typeText(text) {
 
 keys.addEventListener('keydown', (event) => {
   if (event.isComposing || event.keyCode === 229) return;
-  if (event.ctrlKey || event.metaKey || event.altKey) return;
+  if (event.ctrlKey || event.metaKey) return;
+  if (event.altKey) {
+    // Alt with a letter or digit is the PC's Alt key, by the key's place:
+    // what the layout would type with Alt held is no business of the PC.
+    const place = /^(?:Key([A-Z])|Digit([0-9]))$/.exec(event.code);
+    if (place !== null && pressKey('Alt+' + (place[1] ?? place[2]).toLowerCase())) {
+      event.preventDefault();
+    }
+    return;
+  }
   if (pressKey(event.key)) event.preventDefault();
 });
 // What the keydowns did not bring: a phone's keyboard, whose keys come as

@@ -8,6 +8,7 @@
 #include "demo/demo.hpp"
 #include "popwin/emu/machine.hpp"
 #include "popwin/emu/retrace_clock.hpp"
+#include "popwin/screen/cp437.hpp"
 
 // Both wait on the page (page.js gives Module.popwinPage): the first until it
 // grants emulated frames at an animation frame, the second until it types a
@@ -81,6 +82,25 @@ Session& PlaygroundSession() { return playgroundSession; }
 bool KeyNamed(std::string_view name, emu::Key& key) {
   if (name.size() == 1 && name[0] >= 32 && name[0] <= 126) {
     key = emu::Key::Typed(static_cast<std::uint8_t>(name[0]));
+    return true;
+  }
+  constexpr std::string_view kAlt = "Alt+";
+  if (name.size() == kAlt.size() + 1 && name.starts_with(kAlt)) {
+    const std::uint16_t word = emu::AltKeyWord(static_cast<std::uint8_t>(name.back()));
+    if (word == emu::kNoKey) return false;
+    key = emu::Key::Pressed(word);
+    return true;
+  }
+  // One character of two or three UTF-8 bytes: those code page 437 has.
+  const auto byte = [&name](std::size_t k) { return static_cast<std::uint8_t>(name[k]) & 0x3Fu; };
+  char32_t glyph = 0;
+  if (name.size() == 2 && (static_cast<std::uint8_t>(name[0]) & 0xE0u) == 0xC0u) {
+    glyph = ((static_cast<std::uint8_t>(name[0]) & 0x1Fu) << 6) | byte(1);
+  } else if (name.size() == 3 && (static_cast<std::uint8_t>(name[0]) & 0xF0u) == 0xE0u) {
+    glyph = ((static_cast<std::uint8_t>(name[0]) & 0x0Fu) << 12) | (byte(1) << 6) | byte(2);
+  }
+  if (const std::uint8_t code = glyph != 0 ? Cp437CodeOf(glyph) : std::uint8_t{0}; code != 0) {
+    key = emu::Key::Typed(code);
     return true;
   }
   struct Named {

@@ -22,8 +22,10 @@ inline constexpr std::size_t kMaxQueuedKeys = 4096;
 
 // The key a page's keydown names ("a", "Enter", "ArrowLeft" ...), when the
 // PC keyboard has one for it: the printable characters 32 to 126, Enter,
-// Backspace, Escape and the four arrows, each with its BIOS key word. Other
-// keys (Tab, the function keys, shortcuts) stay the browser's.
+// Backspace, Escape and the four arrows, each with its BIOS key word; Alt
+// with a letter or digit, named "Alt+f" or "Alt+1"; and a character code
+// page 437 has above 127, in UTF-8 ("é"), as its code. Other keys (Tab, the
+// function keys, shortcuts) stay the browser's.
 [[nodiscard]] bool KeyNamed(std::string_view name, emu::Key& key);
 
 // Queues a key for the demo. False when the queue is full and the key dropped.
