@@ -103,14 +103,25 @@ void Draw(const Viewer& viewer) {
                        viewer.top - 1, viewer.lastTop, PopupAttr);
   // " top/lines " in the bottom frame, right-aligned; left out where the
   // frame has no room for it.
-  std::array<char, 16> position{};
-  char* end = position.data();
-  *end++ = ' ';
-  end = std::to_chars(end, position.data() + position.size(), viewer.top).ptr;
-  *end++ = '/';
-  end = std::to_chars(end, position.data() + position.size(), viewer.lines).ptr;
-  *end++ = ' ';
-  const Text shown(position.data(), static_cast<std::size_t>(end - position.data()));
+  std::array<char, 8> topDigits{};
+  std::array<char, 8> lineDigits{};
+  const char* topEnd =
+      std::to_chars(topDigits.data(), topDigits.data() + topDigits.size(), viewer.top).ptr;
+  const char* linesEnd =
+      std::to_chars(lineDigits.data(), lineDigits.data() + lineDigits.size(), viewer.lines).ptr;
+  std::array<char, 20> position{};
+  std::size_t length = 0;
+  const auto put = [&position, &length](Text part) {
+    for (const char c : part) {
+      if (length < position.size()) position[length++] = c;
+    }
+  };
+  put(" ");
+  put(Text(topDigits.data(), static_cast<std::size_t>(topEnd - topDigits.data())));
+  put("/");
+  put(Text(lineDigits.data(), static_cast<std::size_t>(linesEnd - lineDigits.data())));
+  put(" ");
+  const Text shown(position.data(), length);
   const std::int16_t cells = Length16(shown);
   if (cells <= Sub16(viewer.width, 4)) {
     const std::int16_t bottom = Add16(viewer.row, Sub16(viewer.height, 1));

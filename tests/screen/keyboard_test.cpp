@@ -101,6 +101,35 @@ TEST_F(KeyboardTest, AWaitingKeyStaysToBeReadByEitherReading) {
   EXPECT_EQ(key, NoKey);
 }
 
+// A stuffed key is read before the source's next one, even without a
+// source; it takes no place a key read ahead already holds.
+TEST_F(KeyboardTest, AStuffedKeyComesFirstUnlessOneIsReadAhead) {
+  std::int16_t stuffed = -1;
+  std::uint16_t key = 0;
+  StuffKey(AltKey('w'), stuffed);
+  EXPECT_EQ(stuffed, 1);
+  std::int16_t waiting = 0;
+  KeyWaiting(waiting);
+  EXPECT_EQ(waiting, 1);
+  ReadKey(key);
+  EXPECT_EQ(key, 0x1100);
+  ReadKey(key);
+  EXPECT_EQ(key, NoKey);
+
+  TypeKeys({Key::Typed('a'), Key::Typed('b')});
+  KeyWaiting(waiting);
+  StuffKey(KeyF1, stuffed);
+  EXPECT_EQ(stuffed, 0);
+  ReadKey(key);
+  EXPECT_EQ(key, 0x1E61);
+  StuffKey(KeyF1, stuffed);
+  EXPECT_EQ(stuffed, 1);
+  ReadKey(key);
+  EXPECT_EQ(key, KeyF1);
+  ReadKey(key);
+  EXPECT_EQ(key, 0x3062);
+}
+
 struct PollingSource {
   bool ready = false;
   int reads = 0;

@@ -143,6 +143,14 @@ class Machine {
   // to read at once; it stays to be read, by either reading.
   [[nodiscard]] std::uint16_t ReadKeyWord() { return ReadKey().word; }
   [[nodiscard]] bool KeyWaiting();
+  // Puts a key in front of the source's next ones, as the BIOS's write to
+  // the keyboard buffer does, so that the next read gives it; false (and
+  // nothing changed) when a key read ahead is already waiting there.
+  bool StuffKey(const Key& key) {
+    if (lookAhead_) return false;
+    lookAhead_ = key;
+    return true;
+  }
   // The pointer, beside the keyboard: a source of the events that a key of
   // kKeyPointer announces. None is installed at first, and then no event
   // is ever there.

@@ -44,6 +44,11 @@ void ReadKey(std::uint16_t& key);
 // 0 (also once the keys have run out). The key stays to be read.
 void KeyWaiting(std::int16_t& waiting);
 
+// Puts the key of `key`'s word in front of the keyboard's next keys, as the
+// BIOS's write to the keyboard buffer does; `stuffed` becomes 1, or 0 when a
+// key already waits there (KeyWaiting has read one ahead).
+void StuffKey(const std::uint16_t& key, std::int16_t& stuffed);
+
 // Takes the oldest pointer event not yet taken into `event`; false when
 // none is there (and always without a pointer).
 [[nodiscard]] bool TakePointer(PointerEvent& event);
