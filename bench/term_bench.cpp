@@ -6,6 +6,7 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -38,11 +39,10 @@ class LiveDemo {
  public:
   LiveDemo() : redirected_(file_.Descriptor(), kKeysAtOnce) {
     UseMeasuredTerminalEnvironment();
-    if (!term::StartTerminal(CurrentDisplay()))
-      throw std::runtime_error("the front-end did not start");
+    terminal_ = term::Terminal::Start(CurrentDisplay());
+    if (terminal_ == nullptr) throw std::runtime_error("the front-end did not start");
     demo::PrepareWindows();
   }
-  ~LiveDemo() { static_cast<void>(term::FinishTerminal()); }
   LiveDemo(const LiveDemo&) = delete;
   LiveDemo& operator=(const LiveDemo&) = delete;
 
@@ -62,6 +62,7 @@ class LiveDemo {
  private:
   TerminalFile file_;
   RedirectedTerminal redirected_;
+  std::unique_ptr<term::Terminal> terminal_;
   int keysLeft_ = kKeysAtOnce;
 };
 
@@ -110,7 +111,8 @@ void BM_TermFullRedraw(benchmark::State& state) {
   for (auto _ : state) {
     RedirectedTerminal redirected(file.Descriptor(), 1);
     UseMeasuredTerminalEnvironment();
-    if (!term::StartTerminal(CurrentDisplay())) {
+    const std::unique_ptr<term::Terminal> terminal = term::Terminal::Start(CurrentDisplay());
+    if (terminal == nullptr) {
       state.SkipWithError("the front-end did not start");
       break;
     }
@@ -119,7 +121,7 @@ void BM_TermFullRedraw(benchmark::State& state) {
     static_cast<void>(CurrentMachine().ReadKey());
     state.SetIterationTime(Seconds(Clock::now() - start));
     bytes += file.Bytes();
-    static_cast<void>(term::FinishTerminal());
+    static_cast<void>(terminal->Finish());
     file.Empty();
   }
   ReportBytes(state, bytes);
@@ -140,11 +142,12 @@ void BM_TermPacedPutText(benchmark::State& state) {
   TerminalFile file;
   RedirectedTerminal redirected(file.Descriptor(), 1);
   UseMeasuredTerminalEnvironment();
-  if (!term::StartTerminal(CurrentDisplay())) {
+  const std::unique_ptr<term::Terminal> terminal = term::Terminal::Start(CurrentDisplay());
+  if (terminal == nullptr) {
     state.SkipWithError("the front-end did not start");
     return;
   }
-  std::optional<term::LiveDisplay> live(std::in_place, CurrentDisplay(), emu::Pace::Cga);
+  std::optional<term::LiveDisplay> live(std::in_place, *terminal, emu::Pace::Cga);
   std::string texts[2];
   for (int k = 0; k < 2000; ++k) {
     texts[0] += static_cast<char>('a' + k % 23);
@@ -159,7 +162,7 @@ void BM_TermPacedPutText(benchmark::State& state) {
     file.Empty();
   }
   live.reset();
-  static_cast<void>(term::FinishTerminal());
+  static_cast<void>(terminal->Finish());
   state.counters["predicted_ns"] = predicted * 1e9;
   state.counters["bytes"] =
       benchmark::Counter(static_cast<double>(bytes), benchmark::Counter::kAvgIterations);

@@ -4,13 +4,13 @@
 #pragma once
 
 #include "popwin/emu/retrace_clock.hpp"
-#include "popwin/screen/display.hpp"
 #include "term/pacer.hpp"
+#include "term/terminal.hpp"
 
 namespace popwin::term {
 
-// For its lifetime, on the terminal that StartTerminal took over for
-// `display`: the display's machine is paced at `pace` on an emulated clock,
+// For its lifetime, on `terminal`: the machine of the display it shows is
+// paced at `pace` on an emulated clock,
 // each emulated frame is presented (only the cells that changed, so a
 // growing window or a long text shows as it is written) and the wall clock
 // is kept in step with the frames; a wait for a key runs in real time. Each
@@ -21,7 +21,7 @@ namespace popwin::term {
 // the machine's own unpaced port back.
 class LiveDisplay {
  public:
-  LiveDisplay(Display& display, emu::Pace pace, WallClock wall = MonotonicClock());
+  LiveDisplay(Terminal& terminal, emu::Pace pace, WallClock wall = MonotonicClock());
   ~LiveDisplay();
   LiveDisplay(const LiveDisplay&) = delete;
   LiveDisplay& operator=(const LiveDisplay&) = delete;
@@ -34,7 +34,7 @@ class LiveDisplay {
  private:
   static void AtFrame(void* context);
 
-  Display& display_;
+  Terminal& terminal_;
   emu::RetraceClock clock_;
   FramePacer pacer_;
 };

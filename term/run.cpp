@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string>
 
 #include "popwin/common/error.hpp"
@@ -91,16 +92,17 @@ int RunProgram(Program program, emu::Pace pace) {
   const bool outputIsTerminal = isatty(STDOUT_FILENO) == 1;
   const char* name = std::getenv("TERM");
   const bool headless = ChooseHeadless(inputIsTerminal, outputIsTerminal, name);
-  if (headless || !StartTerminal(CurrentDisplay())) {
+  const std::unique_ptr<Terminal> terminal = headless ? nullptr : Terminal::Start(CurrentDisplay());
+  if (terminal == nullptr) {
     const std::string notice = HeadlessNotice(inputIsTerminal, outputIsTerminal, name, !headless);
     if (!notice.empty()) std::fprintf(stderr, "%s\n", notice.c_str());
     return RunHeadless(program, STDIN_FILENO, stdout);
   }
   {
-    const LiveDisplay live(CurrentDisplay(), pace);
+    const LiveDisplay live(*terminal, pace);
     program();
   }
-  return FinishTerminal();
+  return terminal->Finish();
 }
 
 }  // namespace popwin::term

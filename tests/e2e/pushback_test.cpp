@@ -112,7 +112,6 @@ class PushbackTest : public ::testing::Test {
 // more than the terminal holds: every byte still arrives once tmux reads
 // again, and the screen is the headless one.
 TEST_F(PushbackTest, NonBlockingOutputKeepsEveryByteOfThePacedCycles) {
-  const std::string line(150, 'x');
   std::vector<std::string> lines;
   for (const char letter : {'a', 'b', 'c'}) {
     std::string text;
@@ -120,7 +119,8 @@ TEST_F(PushbackTest, NonBlockingOutputKeepsEveryByteOfThePacedCycles) {
     lines.push_back(text);
   }
   PaneSetup setup;
-  setup.command = std::string("exec '") + POPWIN_SHARE_TERMINAL_PATH + "' '" + POPWIN_DEMO_PATH + "'";
+  setup.command =
+      std::string("exec '") + POPWIN_SHARE_TERMINAL_PATH + "' '" + POPWIN_DEMO_PATH + "'";
   TmuxSession session(setup);
   ASSERT_TRUE(session.WaitForRow(22, kPrompt)) << session.Capture();
   const int sharer = session.PanePid();
@@ -159,9 +159,9 @@ TEST_F(PushbackTest, NonBlockingOutputKeepsEveryByteOfThePacedCycles) {
   const std::vector<std::string> expected = Lines(headless.out);
   ASSERT_TRUE(session.WaitFor([&](const std::string& capture) {
     const std::vector<std::string> shown = Lines(capture);
-    return shown.size() >= 22 &&
-           std::equal(expected.begin(), expected.begin() + 22, shown.begin());
-  })) << session.Capture() << "\nheadless:\n"
+    return shown.size() >= 22 && std::equal(expected.begin(), expected.begin() + 22, shown.begin());
+  })) << session.Capture()
+      << "\nheadless:\n"
       << headless.out;
 }
 

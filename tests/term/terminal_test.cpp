@@ -8,6 +8,8 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -29,7 +31,7 @@ using std::chrono::nanoseconds;
 // test checks what it saw only after Finish.
 class LiveOnFiles {
  public:
-  explicit LiveOnFiles(const std::string& keys = "") : input_(keys) {
+  explicit LiveOnFiles(const std::string& keys = "", bool start = true) : input_(keys) {
     setenv("TERM", "xterm-256color", 1);
     setenv("LINES", "25", 1);
     setenv("COLUMNS", "80", 1);
@@ -39,13 +41,14 @@ class LiveOnFiles {
     savedOutput_ = dup(STDOUT_FILENO);
     dup2(input_.Fd(), STDIN_FILENO);
     dup2(output_.Fd(), STDOUT_FILENO);
-    started_ = StartTerminal(CurrentDisplay());
+    if (start) terminal_ = Terminal::Start(CurrentDisplay());
   }
   ~LiveOnFiles() { static_cast<void>(Finish()); }
   LiveOnFiles(const LiveOnFiles&) = delete;
   LiveOnFiles& operator=(const LiveOnFiles&) = delete;
 
-  [[nodiscard]] bool Started() const { return started_; }
+  [[nodiscard]] bool Started() const { return terminal_ != nullptr; }
+  [[nodiscard]] Terminal& terminal() const { return *terminal_; }
 
   [[nodiscard]] long Sent() const {
     std::fflush(stdout);
@@ -57,7 +60,7 @@ class LiveOnFiles {
   // Gives the terminal back and the test its own standard input and output.
   int Finish() {
     if (savedOutput_ < 0) return status_;
-    if (started_) status_ = FinishTerminal();
+    if (terminal_ != nullptr) status_ = terminal_->Finish();
     std::fflush(stdout);
     dup2(savedInput_, STDIN_FILENO);
     dup2(savedOutput_, STDOUT_FILENO);
@@ -72,7 +75,7 @@ class LiveOnFiles {
   testing::TempFile output_;
   int savedInput_ = -1;
   int savedOutput_ = -1;
-  bool started_ = false;
+  std::unique_ptr<Terminal> terminal_;
   int status_ = -1;
 };
 
@@ -102,7 +105,7 @@ TEST_F(LiveTerminalTest, PacedFramesSendTheChangedCellsWithoutAKeyRead) {
       LiveOnFiles live;
       ASSERT_TRUE(live.Started());
       testing::FakeClock wall;
-      const LiveDisplay paced(session_.display, c.pace, wall.Wall());
+      const LiveDisplay paced(live.terminal(), c.pace, wall.Wall());
       const long before = live.Sent();
       PutText(1, 1, text, 0x1e);
       first = live.Sent() - before;
@@ -141,12 +144,12 @@ TEST_F(LiveTerminalTest, FramesAreShownAsTheWallClockReachesThem) {
   {
     LiveOnFiles live("k");
     ASSERT_TRUE(live.Started());
-    LiveDisplay paced(session_.display, emu::Pace::Cga, wall.Wall());
+    LiveDisplay paced(live.terminal(), emu::Pace::Cga, wall.Wall());
     PutText(1, 1, "x", 7);
     start = paced.Clock().Now();
     PutText(1, 1, ScreenOfText(), 0x1e);
     emulated = paced.Clock().Now() - start;
-    static_cast<void>(WaitForKey());
+    static_cast<void>(live.terminal().WaitForKey());
     sleeps = wall.sleeps;
     static_cast<void>(live.Finish());
   }
@@ -175,7 +178,7 @@ TEST_F(LiveTerminalTest, FallingBehindDropsFramesInsteadOfDrifting) {
   {
     LiveOnFiles live;
     ASSERT_TRUE(live.Started());
-    LiveDisplay paced(session_.display, emu::Pace::Cga, wall.Wall());
+    LiveDisplay paced(live.terminal(), emu::Pace::Cga, wall.Wall());
     for (int screen = 0; screen < 10; ++screen) PutText(1, 1, ScreenOfText(), 0x1e);
     catchUps = paced.Pacer().CatchUps();
     emulated = paced.Clock().Now();
@@ -213,13 +216,13 @@ TEST_F(LiveTerminalTest, StopSignalInAPacedRunEndsItAtTheNextKeyWithoutWaiting) 
     {
       LiveOnFiles live("typed");
       ASSERT_TRUE(live.Started());
-      LiveDisplay paced(session_.display, emu::Pace::Cga, wall.Wall());
+      LiveDisplay paced(live.terminal(), emu::Pace::Cga, wall.Wall());
       std::raise(c.signal);
       const long before = live.Sent();
       PutText(1, 1, ScreenOfText(), 0x1e);
       sent = live.Sent() - before;
-      stopped = TerminalStopped();
-      key = WaitForKey();
+      stopped = live.terminal().Stopped();
+      key = live.terminal().WaitForKey();
       status = live.Finish();
     }
     EXPECT_TRUE(stopped);
@@ -240,8 +243,8 @@ TEST_F(LiveTerminalTest, TheBeamRunsInRealTimeWhileAKeyIsAwaited) {
   {
     LiveOnFiles live("k");
     ASSERT_TRUE(live.Started());
-    LiveDisplay paced(session_.display, emu::Pace::Cga, wall.Wall());
-    static_cast<void>(WaitForKey());
+    LiveDisplay paced(live.terminal(), emu::Pace::Cga, wall.Wall());
+    static_cast<void>(live.terminal().WaitForKey());
     afterKey = paced.Clock().Now();
     static_cast<void>(live.Finish());
   }
@@ -261,17 +264,17 @@ TEST_F(LiveTerminalTest, ShowsTheDisplayItWasHandedWhateverSessionIsCurrent) {
   {
     LiveOnFiles live("qrs");
     ASSERT_TRUE(live.Started());
-    static_cast<void>(WaitForKey());
+    static_cast<void>(live.terminal().WaitForKey());
     {
       const ScopedSession current(other);
       PutText(1, 1, ScreenOfText(), 0x1e);
       const long before = live.Sent();
-      key = WaitForKey();
+      key = live.terminal().WaitForKey();
       shownOther = live.Sent() - before;
     }
     PutText(1, 1, ScreenOfText(), 0x1e);
     const long before = live.Sent();
-    static_cast<void>(WaitForKey());
+    static_cast<void>(live.terminal().WaitForKey());
     shownOwn = live.Sent() - before;
     static_cast<void>(live.Finish());
   }
@@ -280,6 +283,39 @@ TEST_F(LiveTerminalTest, ShowsTheDisplayItWasHandedWhateverSessionIsCurrent) {
   EXPECT_EQ(key.kind, emu::Key::Kind::Character);
   EXPECT_EQ(key.code, 'r');
   EXPECT_EQ(machine_.ReadKey().kind, emu::Key::Kind::EndOfInput);
+}
+
+// The terminal's lifetime is the order of its use: one is live at a time,
+// and one that a run leaves by an exception is given back as it unwinds,
+// taking its key source and error handler with it, so the next can start.
+TEST_F(LiveTerminalTest, OneTerminalAtATimeGivenBackHoweverTheRunEnds) {
+  const RunErrorHandler handler = SetRunErrorHandler(nullptr);
+  SetRunErrorHandler(handler);
+  long sent = 0;
+  bool refusedSecond = false;
+  bool startedAgain = false;
+  {
+    LiveOnFiles files("k", false);
+    try {
+      const std::unique_ptr<Terminal> terminal = Terminal::Start(CurrentDisplay());
+      if (terminal == nullptr) throw std::logic_error("not started");
+      refusedSecond = Terminal::Start(session_.display) == nullptr;
+      testing::FakeClock wall;
+      const LiveDisplay paced(*terminal, emu::Pace::Cga, wall.Wall());
+      PutText(1, 1, ScreenOfText(), 0x1e);
+      throw std::runtime_error("the program gave up");
+    } catch (const std::runtime_error&) {
+    }
+    sent = files.Sent();
+    startedAgain = Terminal::Start(CurrentDisplay()) != nullptr;
+    static_cast<void>(files.Finish());
+  }
+  EXPECT_TRUE(refusedSecond);
+  EXPECT_TRUE(startedAgain);
+  // The screen, presented, then printed as the final one below it.
+  EXPECT_GT(sent, 4000);
+  EXPECT_EQ(machine_.ReadKey().kind, emu::Key::Kind::EndOfInput);
+  EXPECT_EQ(SetRunErrorHandler(handler), handler);
 }
 
 }  // namespace

@@ -174,19 +174,21 @@ int RunCommandLine(std::span<const std::string_view> arguments, const CommandLin
   // The session shown live is the one the script runs on; it is too large
   // for the stack of a fuzzer's thread.
   const auto library = std::make_unique<Session>();
-  if (options.live) {
-    const std::string refused = live.start != nullptr
-                                    ? live.start(*library)
-                                    : "--live needs a terminal on standard input and output";
-    if (!refused.empty()) {
-      SayLine(streams.errors, refused);
-      return kScriptErrorStatus;
-    }
-  }
   // What a live script prints would land in the middle of the screen shown:
   // it prints nothing, and its errors come once the terminal is back.
-  const ScriptRun run =
-      options.live ? live.run(script.bytes, *library, pace) : RunScript(script.bytes, *library);
+  ScriptRun run;
+  if (options.live) {
+    LiveRun shown = live.run != nullptr
+                        ? live.run(script.bytes, *library, pace)
+                        : LiveRun{"--live needs a terminal on standard input and output", {}};
+    if (!shown.refused.empty()) {
+      SayLine(streams.errors, shown.refused);
+      return kScriptErrorStatus;
+    }
+    run = std::move(shown.run);
+  } else {
+    run = RunScript(script.bytes, *library);
+  }
   int status = run.status;
   if (!options.live) {
     if (const int error = WriteResult(streams.output, run.output); error != 0) {

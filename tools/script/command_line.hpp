@@ -24,13 +24,19 @@ struct CommandLineStreams {
   std::FILE* errors = stderr;
 };
 
+// What --live did: why it could not take the terminal over, with nothing
+// run, or the run.
+struct LiveRun {
+  std::string refused;
+  ScriptRun run;
+};
+
 // The live terminal's part of --live, which only the program links. Without
-// `start`, --live is refused as it is without a terminal.
+// `run`, --live is refused as it is without a terminal.
 struct LiveTerminal {
-  // Takes the terminal over to show the session; returns why it cannot, empty
-  // when it did.
-  std::string (*start)(Session& library) = nullptr;
-  ScriptRun (*run)(std::string_view script, Session& library, emu::Pace pace) = nullptr;
+  // Takes the terminal over to show the session, runs the script on it and
+  // gives the terminal back.
+  LiveRun (*run)(std::string_view script, Session& library, emu::Pace pace) = nullptr;
 };
 
 // Runs popwin-script with `arguments` (the program's name left out) and

@@ -12,8 +12,7 @@
 
 int main(int argc, char** argv) {
   const std::vector<std::string_view> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
-  int status = popwin::script::RunCommandLine(
-      arguments, {}, {popwin::script::StartLiveTerminal, popwin::script::RunScriptLive});
+  int status = popwin::script::RunCommandLine(arguments, {}, {popwin::script::RunScriptLive});
   // The output was flushed and checked; a failure of the close itself (a
   // file system that reports a lost write late) is one too. After a failed
   // flush the close fails again and is not said twice, and a standard output
