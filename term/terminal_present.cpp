@@ -32,14 +32,13 @@ void Terminal::DrawNotice() {
   const emu::Machine& machine = display_.machine;
   const int length = static_cast<int>(notice_.size());
   if (LINES > machine.Rows()) {
-    output_.Text(machine.Rows(), 0,
-                         notice_.substr(0, static_cast<std::size_t>(COLS)), false);
+    output_.Text(machine.Rows(), 0, notice_.substr(0, static_cast<std::size_t>(COLS)), false);
   } else if (COLS > machine.Columns() + length) {
     output_.Text(machine.Rows() - 1, machine.Columns() + 1, notice_, false);
   } else {
     const int col = std::max(0, COLS - length);
-    output_.Text(machine.Rows() - 1, col,
-                         notice_.substr(0, static_cast<std::size_t>(COLS - col)), true);
+    output_.Text(machine.Rows() - 1, col, notice_.substr(0, static_cast<std::size_t>(COLS - col)),
+                 true);
   }
 }
 
@@ -97,8 +96,7 @@ void Terminal::Present() {
   const ConsolePosition cursor = ConsoleCursor(display_);
   // Nothing to send: no cell changed and the cursor stayed (a frame in which
   // nothing was written, a key that was not echoed).
-  if (drawn == 0 && cursor.row == shownCursor_.row &&
-      cursor.col == shownCursor_.col) {
+  if (drawn == 0 && cursor.row == shownCursor_.row && cursor.col == shownCursor_.col) {
     return;
   }
   DrawNotice();

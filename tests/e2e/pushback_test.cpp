@@ -118,12 +118,14 @@ TEST_F(PushbackTest, NonBlockingOutputKeepsEveryByteOfThePacedCycles) {
     for (int k = 0; k < 150; ++k) text += static_cast<char>(k % 10 == 9 ? ' ' : letter);
     lines.push_back(text);
   }
+  Folder folder;
   PaneSetup setup;
   setup.command =
-      std::string("exec '") + POPWIN_SHARE_TERMINAL_PATH + "' '" + POPWIN_DEMO_PATH + "'";
+      ReportingTo(std::string("'") + POPWIN_SHARE_TERMINAL_PATH + "' '" + POPWIN_DEMO_PATH + "'",
+                  folder.File("report"));
   TmuxSession session(setup);
   ASSERT_TRUE(session.WaitForRow(22, kPrompt)) << session.Capture();
-  const int sharer = session.PanePid();
+  const int sharer = OnlyChild(session.PanePid());
   const int demo = OnlyChild(sharer);
   ASSERT_GT(demo, 0);
   session.Type(lines[0]);
@@ -163,6 +165,9 @@ TEST_F(PushbackTest, NonBlockingOutputKeepsEveryByteOfThePacedCycles) {
   })) << session.Capture()
       << "\nheadless:\n"
       << headless.out;
+  session.Type("END");
+  session.Press("Enter");
+  ExpectRestored(session, folder, 0);
 }
 
 // The terminal closes while a paced script draws. Out of the terminal's
@@ -229,15 +234,18 @@ TEST_F(PushbackTest, AStormOfResizesWhileTypingLosesNoKey) {
   ASSERT_TRUE(session.WaitForRow(22, kPrompt)) << session.Capture();
   const int sizes[][2] = {{100, 30}, {79, 25}, {132, 43}, {81, 24}, {80, 25}};
   std::string typed;
+  std::vector<std::vector<std::string>> storm;
   for (int k = 0; k < 200; ++k) {
     const auto& size = sizes[k % 5];
-    session.Resize(size[0], size[1]);
+    storm.push_back(
+        {"resize-window", "-x", std::to_string(size[0]), "-y", std::to_string(size[1])});
     if (k % 2 == 1) {
       const std::string key(1, static_cast<char>('a' + (k / 2) % 26));
-      session.Type(key);
+      storm.push_back({"send-keys", "-l", key});
       typed += key;
     }
   }
+  session.RunTogether(storm);
   session.Resize(80, 25);
   ASSERT_TRUE(session.WaitForRow(23, typed.substr(0, 80))) << session.Capture();
   ASSERT_TRUE(session.WaitForRow(24, typed.substr(80))) << session.Capture();

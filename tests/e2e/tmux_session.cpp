@@ -125,6 +125,15 @@ void TmuxSession::Resize(int width, int height) {
   Tmux({"resize-window", "-x", std::to_string(width), "-y", std::to_string(height)});
 }
 
+void TmuxSession::RunTogether(const std::vector<std::vector<std::string>>& commands) {
+  std::vector<std::string> arguments;
+  for (const std::vector<std::string>& command : commands) {
+    if (!arguments.empty()) arguments.push_back(";");
+    arguments.insert(arguments.end(), command.begin(), command.end());
+  }
+  Tmux(arguments);
+}
+
 std::string TmuxSession::Capture(bool escapes, bool history) {
   std::vector<std::string> arguments = {"capture-pane", "-p"};
   if (escapes) arguments.push_back("-e");

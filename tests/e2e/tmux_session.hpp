@@ -35,6 +35,9 @@ class TmuxSession {
   void Type(const std::string& text);
   void Press(const std::string& key);
   void Resize(int width, int height);
+  // Several commands (each its arguments, as "send-keys", "-l", "a") in one
+  // call of tmux, so that they follow each other as fast as tmux runs them.
+  void RunTogether(const std::vector<std::vector<std::string>>& commands);
 
   // The pane's visible rows, plain or with the escape sequences of their
   // colours and attributes; with history, the rows scrolled off above too.
