@@ -65,6 +65,11 @@ TEST(OutsideFaults, AFullDiskIsAnErrorForEveryProgram) {
   const Finished help = RunRedirected(kScriptPath, ">/dev/full", {"--help"});
   EXPECT_EQ(help.status, 1);
   EXPECT_EQ(help.err, "popwin-script: write error: No space left on device\n");
+  // A picture on the full disk, the script's own output going through.
+  const Finished picture = RunToEnd({kScriptPath, "--svg", "/dev/full"}, "echo \"shown\"\n");
+  EXPECT_EQ(picture.status, 1);
+  EXPECT_EQ(picture.out, "shown\n");
+  EXPECT_EQ(picture.err, "popwin-script: cannot write /dev/full: No space left on device\n");
 }
 
 // A pipe whose reader is gone, with SIGPIPE ignored as a shell or a service
