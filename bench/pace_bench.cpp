@@ -88,13 +88,12 @@ template <bool kWait>
 void BM_CellWrites(benchmark::State& state) {
   FreshMachine fresh;
   for (auto _ : state) {
-    const VideoState video = QueryVideo();
+    const VideoState video = QueryVideo(CurrentDisplay());
     for (unsigned k = 0; k < kCells; ++k) {
       const std::uint16_t offset = OffsetPlus(0, 2 * k);
       if constexpr (kWait) RetraceWait(video);
-      const std::span<std::uint8_t> cell = CellBytes(video, offset, 1);
-      cell[0] = 'x';
-      cell[1] = static_cast<std::uint8_t>(kAttr);
+      video.machine->WriteCell(video.segment, offset,
+                               MakeCell('x', static_cast<std::uint8_t>(kAttr)));
     }
     benchmark::ClobberMemory();
   }

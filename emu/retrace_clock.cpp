@@ -157,8 +157,7 @@ std::uint8_t RetraceClock::ReadStatus(std::uint16_t port) {
     // As the unpaced machine does: each half of the retrace wait ends on its
     // first read, and no time passes.
     retraceSeen_ = false;
-    unpacedRetrace_ = !unpacedRetrace_;
-    return unpacedRetrace_ ? 0 : kRetraceBit;
+    return unpaced_.Read();
   }
   const Pace adapter = AdapterFor(port);
   if (adapter != adapter_) CountIn(adapter);

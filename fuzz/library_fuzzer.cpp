@@ -486,7 +486,7 @@ std::vector<RowOf> OpenRows() {
 
 // The hidden flags count what they say, and none lies above the top level.
 void CheckHidden() {
-  const StackState& stack = detail::currentWindows->stack;
+  const StackState& stack = CurrentSession().windows.stack;
   int hidden = 0;
   for (int level = 0; level <= kMaxWindows; ++level) {
     if (stack.winHidden[level] == 0) continue;
@@ -545,14 +545,14 @@ void DoMoveWindow(Bytes& in) {
 void DoHideWindow(Bytes& in) {
   const std::int16_t level = TakeSelector(in);
   HideWindow(level);
-  if (detail::currentWindows->stack.winHidden[level] == 0) Broke("HideWindow left it shown");
+  if (CurrentSession().windows.stack.winHidden[level] == 0) Broke("HideWindow left it shown");
   CheckHidden();
 }
 
 void DoShowWindow(Bytes& in) {
   const std::int16_t level = TakeSelector(in);
   ShowWindow(level);
-  if (detail::currentWindows->stack.winHidden[level] != 0) Broke("ShowWindow left it hidden");
+  if (CurrentSession().windows.stack.winHidden[level] != 0) Broke("ShowWindow left it hidden");
   CheckHidden();
 }
 
@@ -563,7 +563,7 @@ void DoHideThenShowTwice(Bytes& in) {
   const std::int16_t level = TakeSelector(in);
   const emu::Machine& machine = CurrentMachine();
   const bool wasHidden = level >= 1 && level <= Table().windowCount &&
-                         detail::currentWindows->stack.winHidden[level] != 0;
+                         CurrentSession().windows.stack.winHidden[level] != 0;
   const auto round = [&] {
     HideWindow(level);
     ShowWindow(level);

@@ -1,6 +1,6 @@
 #include "popwin/screen/attribute.hpp"
 
-#include "popwin/emu/machine.hpp"
+#include "popwin/emu/pc.hpp"
 
 namespace popwin {
 

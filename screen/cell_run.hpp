@@ -25,9 +25,9 @@ template <class StretchAction>
 void ForEachStretchOfRun(const VideoState& video, std::uint16_t start, int count,
                          StretchAction&& stretch) {
   if (start % 2 != 0) return;
-  emu::Machine& machine = *video.machine;
+  Machine& machine = *video.machine;
   const InterruptsOff interruptsOff(machine);
-  const auto screenBytes = static_cast<unsigned>(video.memory.size());
+  const unsigned screenBytes = video.screenBytes;
   const bool unpaced = !machine.PortPaced() && video.statusPort == machine.StatusPort();
   // The usual run, whole on the screen and ending before the screen does:
   // one stretch, and no wrapped part to look for (the screen is less than

@@ -2,17 +2,21 @@
 
 namespace popwin {
 
-namespace detail {
-Display builtInDisplay;
-}  // namespace detail
-
 void Display::Reset() {
-  machine = emu::Machine();
+  machine = Machine();
   consoleCursorCell = 0;
 }
 
-void UseDisplay(Display* display) {
-  detail::currentDisplay = display != nullptr ? display : &detail::builtInDisplay;
+std::uint8_t ScreenMode(const Display& display) { return display.machine.Mode(); }
+
+std::int16_t ScreenRows(const Display& display) {
+  return static_cast<std::int16_t>(display.machine.Rows());
 }
+
+std::int16_t ScreenColumns(const Display& display) {
+  return static_cast<std::int16_t>(display.machine.Columns());
+}
+
+void SetScreenMode(Display& display, std::uint8_t mode) { display.machine.SetMode(mode); }
 
 }  // namespace popwin

@@ -1,17 +1,21 @@
 #include "popwin/screen/keyboard.hpp"
 
-#include "popwin/screen/display.hpp"
-
 namespace popwin {
 
-void ReadKey(std::uint16_t& key) { key = CurrentMachine().ReadKeyWord(); }
+std::uint16_t ReadKey(Display& display) { return display.machine.ReadKeyWord(); }
 
-void StuffKey(const std::uint16_t& key, std::int16_t& stuffed) {
-  stuffed = CurrentMachine().StuffKey(emu::Key::Pressed(key)) ? 1 : 0;
+void ReadKey(Display& display, std::uint16_t& key) { key = ReadKey(display); }
+
+void StuffKey(Display& display, const std::uint16_t& key, std::int16_t& stuffed) {
+  stuffed = display.machine.StuffKey(emu::Key::Pressed(key)) ? 1 : 0;
 }
 
-bool TakePointer(PointerEvent& event) { return CurrentMachine().TakePointer(event); }
+bool KeyWaiting(Display& display) { return display.machine.KeyWaiting(); }
 
-void KeyWaiting(std::int16_t& waiting) { waiting = CurrentMachine().KeyWaiting() ? 1 : 0; }
+void KeyWaiting(Display& display, std::int16_t& waiting) { waiting = KeyWaiting(display) ? 1 : 0; }
+
+bool TakePointer(Display& display, PointerEvent& event) {
+  return display.machine.TakePointer(event);
+}
 
 }  // namespace popwin

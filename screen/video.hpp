@@ -2,38 +2,39 @@
 // for the mode, find the cell's offset, wait for the retrace.
 #pragma once
 
-#include <algorithm>
-#include <cstddef>
 #include <cstdint>
-#include <span>
 
+#include "popwin/emu/registers.hpp"
 #include "popwin/screen/display.hpp"
 
 namespace popwin {
 
 // The facts one BIOS get-mode query gives a primitive, and the machine that
-// answered it with the video memory of its segment: a primitive's cells all go
-// to the machine it asked.
+// answered it: a primitive's cells all go to the machine it asked, in the
+// segment the mode gives.
 struct VideoState {
-  emu::Machine* machine;
-  std::span<std::uint8_t> memory;
+  Machine* machine;
   std::uint16_t segment;
   std::uint16_t statusPort;
   std::int16_t columns;
+  // The bytes of the visible screen in that segment; 0 when the machine
+  // shows another.
+  unsigned screenBytes;
 };
 
-// Asks the BIOS (interrupt 0x10, AH 0x0F) afresh; nothing is remembered.
-// Inline, since every primitive call makes it.
-[[nodiscard]] inline VideoState QueryVideo() {
-  emu::Machine& machine = CurrentMachine();
+// Asks the display's BIOS (interrupt 0x10, AH 0x0F) afresh; nothing is
+// remembered. Inline, since every primitive call makes it.
+[[nodiscard]] inline VideoState QueryVideo(Display& display) {
+  Machine& machine = display.machine;
   emu::Registers registers;
   registers.ax = emu::Word(emu::kBiosGetMode, 0);
   machine.Int10(registers);
   const bool mono = emu::Low(registers.ax) == emu::kMode80Mono;
   const std::uint16_t segment = mono ? emu::kMonoSegment : emu::kColorSegment;
-  return VideoState{&machine, machine.VideoMemory(segment), segment,
-                    mono ? emu::kMonoStatusPort : emu::kColorStatusPort,
-                    static_cast<std::int16_t>(emu::High(registers.ax))};
+  const auto screenBytes =
+      segment == machine.Segment() ? static_cast<unsigned>(machine.ScreenBytes()) : 0u;
+  return VideoState{&machine, segment, mono ? emu::kMonoStatusPort : emu::kColorStatusPort,
+                    static_cast<std::int16_t>(emu::High(registers.ax)), screenBytes};
 }
 
 // ((row - 1) * columns + (col - 1)) * 2 in unsigned 16-bit arithmetic: the
@@ -55,7 +56,7 @@ struct VideoState {
 // Waits while bit 0 is set, then while it is clear: the access that follows
 // falls at the start of a retrace interval.
 inline void RetraceWait(const VideoState& video) {
-  emu::Machine& machine = *video.machine;
+  Machine& machine = *video.machine;
   while ((machine.ReadPort(video.statusPort) & emu::kRetraceBit) != 0) {
   }
   while ((machine.ReadPort(video.statusPort) & emu::kRetraceBit) == 0) {
@@ -66,24 +67,13 @@ inline void RetraceWait(const VideoState& video) {
 // scope keeps the pairing even when a runtime error leaves early.
 class InterruptsOff {
  public:
-  explicit InterruptsOff(emu::Machine& machine) : machine_(machine) {
-    machine_.DisableInterrupts();
-  }
+  explicit InterruptsOff(Machine& machine) : machine_(machine) { machine_.DisableInterrupts(); }
   ~InterruptsOff() { machine_.EnableInterrupts(); }
   InterruptsOff(const InterruptsOff&) = delete;
   InterruptsOff& operator=(const InterruptsOff&) = delete;
 
  private:
-  emu::Machine& machine_;
+  Machine& machine_;
 };
-
-// The video memory of the n cells from `offset`, two bytes a cell: the part
-// of them that lies on the screen, so that nothing beyond it is reached.
-[[nodiscard]] inline std::span<std::uint8_t> CellBytes(const VideoState& video,
-                                                       std::uint16_t offset, int n) {
-  if (offset >= video.memory.size() || n < 1) return {};
-  const std::size_t bytes = std::size_t{2} * static_cast<std::size_t>(n);
-  return video.memory.subspan(offset, std::min(bytes, video.memory.size() - offset));
-}
 
 }  // namespace popwin

@@ -16,20 +16,20 @@ struct CursesKey {
 };
 
 constexpr std::array<CursesKey, 25> kFunctionKeys = {{
-    {KEY_BACKSPACE, emu::kKeyBackspace},
-    {KEY_ENTER, emu::kKeyEnter},
-    {KEY_BTAB, emu::kKeyShiftTab},
-    {KEY_UP, emu::kKeyUp},
-    {KEY_DOWN, emu::kKeyDown},
-    {KEY_LEFT, emu::kKeyLeft},
-    {KEY_RIGHT, emu::kKeyRight},
-    {KEY_HOME, emu::kKeyHome},
-    {KEY_END, emu::kKeyEnd},
-    {KEY_PPAGE, emu::kKeyPageUp},
-    {KEY_NPAGE, emu::kKeyPageDown},
-    {KEY_IC, emu::kKeyInsert},
-    {KEY_DC, emu::kKeyDelete},
-    {KEY_F(1), emu::kKeyF1},
+    {KEY_BACKSPACE, KeyBackspace},
+    {KEY_ENTER, KeyEnter},
+    {KEY_BTAB, KeyShiftTab},
+    {KEY_UP, KeyUp},
+    {KEY_DOWN, KeyDown},
+    {KEY_LEFT, KeyLeft},
+    {KEY_RIGHT, KeyRight},
+    {KEY_HOME, KeyHome},
+    {KEY_END, KeyEnd},
+    {KEY_PPAGE, KeyPageUp},
+    {KEY_NPAGE, KeyPageDown},
+    {KEY_IC, KeyInsert},
+    {KEY_DC, KeyDelete},
+    {KEY_F(1), KeyF1},
     {KEY_F(2), 0x3C00},
     {KEY_F(3), 0x3D00},
     {KEY_F(4), 0x3E00},
@@ -38,10 +38,10 @@ constexpr std::array<CursesKey, 25> kFunctionKeys = {{
     {KEY_F(7), 0x4100},
     {KEY_F(8), 0x4200},
     {KEY_F(9), 0x4300},
-    {KEY_F(10), emu::kKeyF10},
+    {KEY_F(10), KeyF10},
     // Terminals whose keypad sends these for Home and End.
-    {KEY_FIND, emu::kKeyHome},
-    {KEY_SELECT, emu::kKeyEnd},
+    {KEY_FIND, KeyHome},
+    {KEY_SELECT, KeyEnd},
 }};
 
 }  // namespace
@@ -82,7 +82,7 @@ std::optional<emu::Key> KeyOfCurses(int kind, wint_t code) {
 std::optional<emu::Key> AltKeyOfCurses(int kind, wint_t code) {
   if (kind != OK || code > 127) return std::nullopt;
   const std::uint16_t word = emu::AltKeyWord(static_cast<std::uint8_t>(code));
-  if (word == emu::kNoKey) return std::nullopt;
+  if (word == NoKey) return std::nullopt;
   return emu::Key::Pressed(word);
 }
 

@@ -24,7 +24,7 @@ struct MouseEvent {
 // The word a key request gives when mouse events have come in: its scan code
 // is one no PC key has and its character 0, so a reader of keys that knows
 // nothing of the mouse (a pop-up, the console's line input) passes over it.
-inline constexpr std::uint16_t kMouseKeyWord = emu::kKeyPointer;
+inline constexpr std::uint16_t kMouseKeyWord = KeyPointer;
 
 // Asks for the mouse in the live runs that start from now on: the left
 // button's presses and releases, and its moves while held where the

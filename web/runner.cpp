@@ -107,10 +107,10 @@ bool KeyNamed(std::string_view name, emu::Key& key) {
     std::string_view name;
     std::uint16_t word;
   };
-  for (const Named named : {Named{"Enter", emu::kKeyEnter}, Named{"Backspace", emu::kKeyBackspace},
-                            Named{"Escape", emu::kKeyEscape}, Named{"ArrowLeft", emu::kKeyLeft},
-                            Named{"ArrowRight", emu::kKeyRight}, Named{"ArrowUp", emu::kKeyUp},
-                            Named{"ArrowDown", emu::kKeyDown}}) {
+  for (const Named named :
+       {Named{"Enter", KeyEnter}, Named{"Backspace", KeyBackspace}, Named{"Escape", KeyEscape},
+        Named{"ArrowLeft", KeyLeft}, Named{"ArrowRight", KeyRight}, Named{"ArrowUp", KeyUp},
+        Named{"ArrowDown", KeyDown}}) {
     if (named.name == name) {
       key = emu::Key::Pressed(named.word);
       return true;

@@ -58,10 +58,9 @@ PassSide SideAfter(const Plan& plan, const StackChange& change) {
   return side;
 }
 
-bool FitsTheScreen(const Plan& plan) {
-  const emu::Machine& machine = CurrentMachine();
-  const int rows = machine.Rows();
-  const int columns = machine.Columns();
+bool FitsTheScreen(const Session& session, const Plan& plan) {
+  const int rows = ScreenRows(session.display);
+  const int columns = ScreenColumns(session.display);
   // The passes take a rectangle's rows for the screen's.
   if (columns != kRectRowCells) return false;
   for (std::int16_t level = plan.lowest; level <= plan.top; ++level) {
@@ -77,9 +76,9 @@ bool FitsTheScreen(const Plan& plan) {
   return true;
 }
 
-void ChangeCellByCell(const Plan& plan, const StackChange& change) {
+void ChangeCellByCell(Session& session, const Plan& plan, const StackChange& change) {
   using Kind = StackChange::Kind;
-  MoveSaveAreas(plan, change);
+  MoveSaveAreas(session, plan, change);
   const PassSide before = SideBefore(plan, change);
   // Only the cells of the target's covered rectangle, where it was and
   // where it goes, can change.
@@ -94,7 +93,7 @@ void ChangeCellByCell(const Plan& plan, const StackChange& change) {
   } else if (change.kind == Kind::Hide || change.kind == Kind::Show ||
              (change.kind == Kind::Raise && change.lowest == change.target)) {
     LaterSide after(plan, change);
-    OwnerPass(before, after, change.target,
+    OwnerPass(session, before, after, change.target,
               change.kind == Kind::Hide   ? Change::Hide
               : change.kind == Kind::Show ? Change::Show
                                           : Change::Raise);
@@ -112,7 +111,8 @@ void ChangeCellByCell(const Plan& plan, const StackChange& change) {
     if (change.kind != Kind::Move || int{both.height} * int{both.width} <= apart) {
       // One pass over both places, which a short move makes little more
       // than either.
-      Pass(before, after, change.kind == Kind::Move ? both : (was.hidden == 0 ? there : here));
+      Pass(session, before, after,
+           change.kind == Kind::Move ? both : (was.hidden == 0 ? there : here));
     } else {
       // Hidden where it was, then shown where it goes, at its own depth.
       PassSide hidden(plan.lowest, plan.top);
@@ -120,11 +120,11 @@ void ChangeCellByCell(const Plan& plan, const StackChange& change) {
         hidden.at(level) = after.at(level);
         if (hidden.at(level).identity == change.target) hidden.at(level).shown = false;
       }
-      Pass(before, hidden, there);
-      Pass(hidden, after, here);
+      Pass(session, before, hidden, there);
+      Pass(session, hidden, after, here);
     }
   }
-  Rearrange(plan);
+  Rearrange(session, plan);
 }
 
 }  // namespace popwin

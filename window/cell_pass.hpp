@@ -37,11 +37,12 @@ class LaterSide {
 // A window shown on `was` and hidden on `becomes` leaves its face in
 // hiddenFaces; one hidden on `was` and shown on `becomes` takes it from
 // there.
-void Pass(const PassSide& was, const PassSide& becomes, const Rect& area);
+void Pass(Session& session, const PassSide& was, const PassSide& becomes, const Rect& area);
 
 // One cell of the screen (`screen`, at row, col) through every window of
 // both sides, as Pass takes it.
-void OneCell(const PassSide& was, const PassSide& becomes, int row, int col, ScreenCell& screen);
+void OneCell(Session& session, const PassSide& was, const PassSide& becomes, int row, int col,
+             ScreenCell& screen);
 
 enum class Change : std::uint8_t { Show, Hide, Raise };
 
@@ -50,10 +51,11 @@ enum class Change : std::uint8_t { Show, Hide, Raise };
 // owner there) and the target take part where the owner leaves its face
 // there, which stops the change from reaching higher; any other cell goes
 // through OneCell.
-void OwnerPass(const PassSide& was, LaterSide& becomes, std::int16_t target, Change change);
+void OwnerPass(Session& session, const PassSide& was, LaterSide& becomes, std::int16_t target,
+               Change change);
 
 // The save areas of the shown windows, and the faces of the hidden ones, to
 // the places of the new order, by way of liftedFaces.
-void MoveSaveAreas(const Plan& plan, const StackChange& change);
+void MoveSaveAreas(Session& session, const Plan& plan, const StackChange& change);
 
 }  // namespace popwin

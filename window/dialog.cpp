@@ -276,12 +276,13 @@ void StartValues(Form& dialog, Text values) {
   return &dialog.stops[static_cast<std::size_t>(dialog.defaultStop)];
 }
 
-void PutLabelAt(std::int16_t row, std::int16_t col, const popup::Label& label, std::int16_t attr) {
-  (void)popup::PutLabel(popup::ScreenRowOf(row), popup::ScreenColOf(col), label, attr,
-                        label.Length());
+void PutLabelAt(Session& session, std::int16_t row, std::int16_t col, const popup::Label& label,
+                std::int16_t attr) {
+  (void)popup::PutLabel(session, popup::ScreenRowOf(session, row), popup::ScreenColOf(session, col),
+                        label, attr, label.Length());
 }
 
-void DrawButtons(const Form& dialog, std::int16_t index) {
+void DrawButtons(Session& session, const Form& dialog, std::int16_t index) {
   const Control& control = dialog.controls[static_cast<std::size_t>(index)];
   const Stop* armed = ArmedButton(dialog);
   std::int16_t col = Add16(kContentCol, Div16(Sub16(dialog.contentWidth, control.width), 2));
@@ -292,17 +293,19 @@ void DrawButtons(const Form& dialog, std::int16_t index) {
     const bool lit = armed != nullptr && armed->control == index && armed->button == k;
     const std::int16_t attr = lit ? PopupFocusAttr : PopupAttr;
     const std::int16_t cells = Add16(label.Length(), kButtonFrame);
-    FillRect(popup::ScreenRowOf(control.row), popup::ScreenColOf(col), 1, cells, ' ', attr);
-    PutText(popup::ScreenRowOf(control.row), popup::ScreenColOf(col), "[", attr);
-    PutText(popup::ScreenRowOf(control.row), popup::ScreenColOf(Sub16(Add16(col, cells), 1)), "]",
-            attr);
-    PutLabelAt(control.row, Add16(col, 2), label, attr);
-    if (IsFocused(dialog, index, k)) popup::PointAt(control.row, Add16(col, 2));
+    FillRect(session.display, popup::ScreenRowOf(session, control.row),
+             popup::ScreenColOf(session, col), 1, cells, ' ', attr);
+    PutText(session.display, popup::ScreenRowOf(session, control.row),
+            popup::ScreenColOf(session, col), "[", attr);
+    PutText(session.display, popup::ScreenRowOf(session, control.row),
+            popup::ScreenColOf(session, Sub16(Add16(col, cells), 1)), "]", attr);
+    PutLabelAt(session, control.row, Add16(col, 2), label, attr);
+    if (IsFocused(dialog, index, k)) popup::PointAt(session, control.row, Add16(col, 2));
     col = Add16(col, Add16(cells, kButtonGap));
   }
 }
 
-void DrawList(Control& control, bool focused) {
+void DrawList(Session& session, Control& control, bool focused) {
   const std::int16_t first = Add16(control.row, 1);
   const std::int16_t width = Sub16(control.width, 1);
   popup::ListWalker walker(control.choices, kChoiceSeparator);
@@ -314,67 +317,71 @@ void DrawList(Control& control, bool focused) {
     const Text shown = walker.Next(entry) ? entry : Text{};
     const std::int16_t number = Add16(control.top, r);
     const std::int16_t attr = number == control.value ? PopupFocusAttr : PopupAttr;
-    const std::int16_t row = popup::ScreenRowOf(Add16(first, r));
-    FillRect(row, popup::ScreenColOf(kContentCol), 1, width, ' ', attr);
-    PutText(row, popup::ScreenColOf(Add16(kContentCol, 1)),
+    const std::int16_t row = popup::ScreenRowOf(session, Add16(first, r));
+    FillRect(session.display, row, popup::ScreenColOf(session, kContentCol), 1, width, ' ', attr);
+    PutText(session.display, row, popup::ScreenColOf(session, Add16(kContentCol, 1)),
             shown.substr(0, static_cast<std::size_t>(Sub16(width, 2))), attr);
-    if (focused && number == control.value) popup::PointAt(Add16(first, r), Add16(kContentCol, 1));
+    if (focused && number == control.value)
+      popup::PointAt(session, Add16(first, r), Add16(kContentCol, 1));
   }
-  popup::DrawScrollBar(popup::ScreenRowOf(first), popup::ScreenColOf(Add16(kContentCol, width)),
-                       control.listRows, control.value - 1, control.count, PopupAttr);
+  popup::DrawScrollBar(session, popup::ScreenRowOf(session, first),
+                       popup::ScreenColOf(session, Add16(kContentCol, width)), control.listRows,
+                       control.value - 1, control.count, PopupAttr);
 }
 
 // Draws one control as it stands; the focused one last, so that the console
 // cursor ends on it.
-void DrawControl(Form& dialog, std::int16_t index) {
+void DrawControl(Session& session, Form& dialog, std::int16_t index) {
   Control& control = dialog.At(index);
   const bool focused = IsFocused(dialog, index);
   const std::int16_t row = control.row;
   switch (control.kind) {
     case Kind::Label:
-      PutLabelAt(row, kContentCol, control.label, PopupAttr);
+      PutLabelAt(session, row, kContentCol, control.label, PopupAttr);
       break;
     case Kind::Input:
-      PutLabelAt(row, kContentCol, control.label, PopupAttr);
-      popup::DrawField(control.field, row, Add16(kContentCol, control.fieldCol), focused);
+      PutLabelAt(session, row, kContentCol, control.label, PopupAttr);
+      popup::DrawField(session, control.field, row, Add16(kContentCol, control.fieldCol), focused);
       break;
     case Kind::Check:
-      PutText(popup::ScreenRowOf(row), popup::ScreenColOf(kContentCol),
-              control.value != 0 ? "[X]" : "[ ]", PopupAttr);
-      PutLabelAt(row, Add16(kContentCol, kCheckCells), control.label, PopupAttr);
-      if (focused) popup::PointAt(row, Add16(kContentCol, 1));
+      PutText(session.display, popup::ScreenRowOf(session, row),
+              popup::ScreenColOf(session, kContentCol), control.value != 0 ? "[X]" : "[ ]",
+              PopupAttr);
+      PutLabelAt(session, row, Add16(kContentCol, kCheckCells), control.label, PopupAttr);
+      if (focused) popup::PointAt(session, row, Add16(kContentCol, 1));
       break;
     case Kind::Radio: {
-      PutLabelAt(row, kContentCol, control.label, PopupAttr);
+      PutLabelAt(session, row, kContentCol, control.label, PopupAttr);
       popup::ListWalker walker(control.choices, kChoiceSeparator);
       Text choice;
       for (std::int16_t k = 1; walker.Next(choice); k = Add16(k, 1)) {
         const std::int16_t at = Add16(row, k);
         const char mark[] = {'(', static_cast<char>(control.value == k ? kRadioMark : ' '), ')'};
-        PutText(popup::ScreenRowOf(at), popup::ScreenColOf(Add16(kContentCol, 2)),
-                Text(mark, sizeof mark), PopupAttr);
-        PutText(popup::ScreenRowOf(at), popup::ScreenColOf(Add16(kContentCol, kRadioCells)), choice,
+        PutText(session.display, popup::ScreenRowOf(session, at),
+                popup::ScreenColOf(session, Add16(kContentCol, 2)), Text(mark, sizeof mark),
                 PopupAttr);
+        PutText(session.display, popup::ScreenRowOf(session, at),
+                popup::ScreenColOf(session, Add16(kContentCol, kRadioCells)), choice, PopupAttr);
       }
-      if (focused) popup::PointAt(Add16(row, control.value), Add16(kContentCol, 3));
+      if (focused) popup::PointAt(session, Add16(row, control.value), Add16(kContentCol, 3));
       break;
     }
     case Kind::List:
-      PutLabelAt(row, kContentCol, control.label, PopupAttr);
-      DrawList(control, focused);
+      PutLabelAt(session, row, kContentCol, control.label, PopupAttr);
+      DrawList(session, control, focused);
       break;
     case Kind::Buttons:
-      DrawButtons(dialog, index);
+      DrawButtons(session, dialog, index);
       break;
   }
 }
 
-void DrawAll(Form& dialog) {
+void DrawAll(Session& session, Form& dialog) {
   const std::int16_t focused = dialog.Focused().control;
   for (std::int16_t k = 0; k < dialog.count; k = Add16(k, 1)) {
-    if (k != focused) DrawControl(dialog, k);
+    if (k != focused) DrawControl(session, dialog, k);
   }
-  DrawControl(dialog, focused);
+  DrawControl(session, dialog, focused);
 }
 
 void MoveFocus(Form& dialog, std::int16_t step) {
@@ -508,10 +515,10 @@ std::int16_t PressedAt(Form& dialog, std::int16_t row, std::int16_t col) {
 
 // Acts on the pointer events that came in: presses as PressedAt, the wheel
 // moving the bar of the focused list. Gives the button pressed, else -1.
-std::int16_t Pointed(Form& dialog) {
+std::int16_t Pointed(Session& session, Form& dialog) {
   PointerEvent event;
   std::int16_t pressed = -1;
-  while (TakePointer(event)) {
+  while (TakePointer(session.display, event)) {
     if (pressed >= 0) continue;
     if (event.action == PointerEvent::Action::WheelUp ||
         event.action == PointerEvent::Action::WheelDown) {
@@ -524,7 +531,7 @@ std::int16_t Pointed(Form& dialog) {
     std::int16_t row = 0;
     std::int16_t col = 0;
     if (event.action == PointerEvent::Action::Press &&
-        popup::CellInTop(event.row, event.col, row, col)) {
+        popup::CellInTop(session, event.row, event.col, row, col)) {
       pressed = PressedAt(dialog, row, col);
     }
   }
@@ -533,9 +540,9 @@ std::int16_t Pointed(Form& dialog) {
 
 // Acts on one key; gives the button pressed (from 1), 0 for a cancel, -1 to
 // go on.
-std::int16_t Act(Form& dialog, std::uint16_t key) {
+std::int16_t Act(Session& session, Form& dialog, std::uint16_t key) {
   if (key == NoKey || key == KeyEscape) return 0;
-  if (key == KeyPointer) return Pointed(dialog);
+  if (key == KeyPointer) return Pointed(session, dialog);
   const auto pressed = [&dialog](const Stop& stop) { return NumberOfButton(dialog, stop); };
   if (key == KeyTab || key == KeyShiftTab) {
     MoveFocus(dialog, key == KeyTab ? 1 : -1);
@@ -609,8 +616,9 @@ void GiveValues(Form& dialog, std::string& values) {
 
 }  // namespace
 
-void Dialog(const Text& title, const Text& controls, std::string& values, std::int16_t& button) {
-  popup::RequireEightyColumns();
+void Dialog(Session& session, const Text& title, const Text& controls, std::string& values,
+            std::int16_t& button) {
+  popup::RequireEightyColumns(session);
   // About 6 KB with the input lines' buffers, on the stack for the call.
   Form dialog;
   ReadControls(dialog, controls);
@@ -623,17 +631,18 @@ void Dialog(const Text& title, const Text& controls, std::string& values, std::i
   const std::int16_t top = Add16(Div16(Sub16(popup::kScreenRows, height), 2), 1);
   const std::int16_t left = Add16(Div16(Sub16(popup::kScreenColumns, width), 2), 1);
 
-  const popup::Keeper keeper;
-  OpenWindow(top, left, height, width, PopupAttr, FrameDouble, ShadowLowerRight, DrawAtOnce);
-  TitleWindow(TitleTopCenter, popup::FittedTitle(title, width));
+  const popup::Keeper keeper(session);
+  OpenWindow(session, top, left, height, width, PopupAttr, FrameDouble, ShadowLowerRight,
+             DrawAtOnce);
+  TitleWindow(session, TitleTopCenter, popup::FittedTitle(title, width));
   std::int16_t pressed = -1;
   while (pressed < 0) {
-    DrawAll(dialog);
+    DrawAll(session, dialog);
     std::uint16_t key = NoKey;
-    ReadKey(key);
-    pressed = Act(dialog, key);
+    ReadKey(session.display, key);
+    pressed = Act(session, dialog, key);
   }
-  RemoveWindow();
+  RemoveWindow(session);
   keeper.PutBack();
   if (pressed > 0) GiveValues(dialog, values);
   button = pressed;

@@ -81,15 +81,16 @@ void PointInto(Field& field, int offset) {
   field.cursor = static_cast<std::int16_t>(position);
 }
 
-void DrawField(Field& field, std::int16_t row, std::int16_t col, bool focused) {
+void DrawField(Session& session, Field& field, std::int16_t row, std::int16_t col, bool focused) {
   if (field.cursor < field.scroll) {
     field.scroll = field.cursor;
   } else if (Sub16(field.cursor, field.scroll) >= field.width) {
     field.scroll = Add16(Sub16(field.cursor, field.width), 1);
   }
-  PrintPadded(row, col, field.Shown().substr(At(field.scroll)), field.width);
-  PaintRect(ScreenRowOf(row), ScreenColOf(col), 1, field.width, PopupFocusAttr);
-  if (focused) PointAt(row, Add16(col, Sub16(field.cursor, field.scroll)));
+  PrintPadded(session, row, col, field.Shown().substr(At(field.scroll)), field.width);
+  PaintRect(session.display, ScreenRowOf(session, row), ScreenColOf(session, col), 1, field.width,
+            PopupFocusAttr);
+  if (focused) PointAt(session, row, Add16(col, Sub16(field.cursor, field.scroll)));
 }
 
 }  // namespace popwin::popup

@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "popwin/common/text.hpp"
+#include "popwin/window/session.hpp"
 
 namespace popwin::popup {
 
@@ -44,6 +45,7 @@ void PointInto(Field& field, int offset);
 // Shows the part of the field around the cursor at (row, col) of the top
 // window, in PopupFocusAttr, and puts the console cursor on it when
 // `focused`.
-void DrawField(Field& field, std::int16_t row, std::int16_t col, bool focused = true);
+void DrawField(Session& session, Field& field, std::int16_t row, std::int16_t col,
+               bool focused = true);
 
 }  // namespace popwin::popup

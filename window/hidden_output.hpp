@@ -1,55 +1,48 @@
-// Output into a hidden window goes to its face: while an output operation
-// runs, the current display is the stack's own, with the window's face at
-// the window's place, and afterwards the face is read back from it. Cells
-// the operation writes outside the window are lost with that display.
+// Where output into a window goes: the session's screen, or for a hidden
+// window its face. A hidden window's face is laid on the stack's own display
+// at the window's place for the lifetime of the object, the output is handed
+// that display, and afterwards the face is read back from it. Cells the
+// output writes outside the window are lost with that display.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 
 #include "popwin/common/text.hpp"
-#include "popwin/screen/display.hpp"
-#include "window/stack.hpp"
+#include "popwin/window/session.hpp"
 
 namespace popwin {
 
-// Whether output into the window at `level` goes to its face: it is open
-// and hidden, and no output into a face is under way already. The first
-// test alone runs while no window is hidden.
-[[nodiscard]] inline bool GoesToFace(std::int16_t level) {
-  const StackState& stack = Stack();
-  return stack.hiddenCount > 0 && !stack.writingFace && level >= 1 &&
-         level <= Table().windowCount && stack.winHidden[level] != 0;
-}
-
-class HiddenWindowOutput {
+class OutputTarget {
  public:
-  // Nothing at all unless the window at `level` is open and hidden, and
-  // unless no output into a face is under way already (WindowPrint's line
-  // advances and chunks are part of its own).
-  explicit HiddenWindowOutput(std::int16_t level) {
-    if (Stack().hiddenCount > 0) [[unlikely]]
-      Begin(level);
+  // The face of the window at `level` when it is open and hidden, else the
+  // screen. The first test alone runs while no window is hidden.
+  OutputTarget(Session& session, std::int16_t level) : target_(&session.display) {
+    if (session.windows.stack.hiddenCount > 0) [[unlikely]]
+      Begin(session, level);
   }
-  ~HiddenWindowOutput() {
-    if (previous_ != nullptr) End();
+  ~OutputTarget() {
+    if (face_ != nullptr) End();
   }
-  HiddenWindowOutput(const HiddenWindowOutput&) = delete;
-  HiddenWindowOutput& operator=(const HiddenWindowOutput&) = delete;
+  OutputTarget(const OutputTarget&) = delete;
+  OutputTarget& operator=(const OutputTarget&) = delete;
+
+  // What the output is to be written on.
+  [[nodiscard]] Display& Target() const { return *target_; }
 
  private:
-  void Begin(std::int16_t level);
+  void Begin(Session& session, std::int16_t level);
   void End();
 
+  Display* target_;
   // Null unless the output goes to a face; the rest is set with it, so that
-  // output into a shown window pays for one store and two tests.
-  Display* previous_ = nullptr;
-  std::int16_t row_;
-  std::int16_t col_;
-  std::int16_t height_;
-  std::int16_t width_;
-  ScreenCell* face_;
-  std::size_t faceCells_;
+  // output into a shown window pays for two stores and a test.
+  ScreenCell* face_ = nullptr;
+  std::size_t faceCells_ = 0;
+  std::int16_t row_ = 0;
+  std::int16_t col_ = 0;
+  std::int16_t height_ = 0;
+  std::int16_t width_ = 0;
 };
 
 }  // namespace popwin

@@ -5,36 +5,36 @@
 
 namespace popwin {
 
-StackChange HideChange(std::int16_t level) {
-  StackChange change = UnchangedFrom(level);
+StackChange HideChange(const Session& session, std::int16_t level) {
+  StackChange change = UnchangedFrom(session, level);
   change.kind = StackChange::Kind::Hide;
   change.target = level;
   change.hidden = level;
   return change;
 }
 
-StackChange ShowChange(std::int16_t level) {
-  StackChange change = UnchangedFrom(level);
+StackChange ShowChange(const Session& session, std::int16_t level) {
+  StackChange change = UnchangedFrom(session, level);
   change.kind = StackChange::Kind::Show;
   change.target = level;
   change.shown = level;
   return change;
 }
 
-void HideWindow(const std::int16_t& level) {
-  RequireOpenLevel(level, Place::Here());
-  if (IsHidden(level)) return;
-  ChangeStack(HideChange(level), Place::Here());
+void HideWindow(Session& session, const std::int16_t& level) {
+  RequireOpenLevel(session, level, Place::Here());
+  if (IsHidden(session, level)) return;
+  ChangeStack(session, HideChange(session, level), Place::Here());
 }
 
-void ShowWindow(const std::int16_t& level) {
-  RequireOpenLevel(level, Place::Here());
-  if (!IsHidden(level)) return;
-  ChangeStack(ShowChange(level), Place::Here());
+void ShowWindow(Session& session, const std::int16_t& level) {
+  RequireOpenLevel(session, level, Place::Here());
+  if (!IsHidden(session, level)) return;
+  ChangeStack(session, ShowChange(session, level), Place::Here());
 }
 
-bool ForgetHiddenWindow(std::int16_t level) {
-  StackState& stack = Stack();
+bool ForgetHiddenWindow(Session& session, std::int16_t level) {
+  StackState& stack = session.windows.stack;
   if (stack.winHidden[level] == 0) return false;
   stack.winHidden[level] = 0;
   stack.hiddenCount = Sub16(stack.hiddenCount, 1);

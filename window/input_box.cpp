@@ -28,9 +28,9 @@ std::int16_t Fitted(std::size_t length) {
 
 }  // namespace
 
-void InputBox(const Text& title, const Text& prompt, const std::int16_t& maxLength,
-              std::string& text, std::int16_t& accepted) {
-  popup::RequireEightyColumns();
+void InputBox(Session& session, const Text& title, const Text& prompt,
+              const std::int16_t& maxLength, std::string& text, std::int16_t& accepted) {
+  popup::RequireEightyColumns(session);
   if (maxLength < 0 || maxLength > popup::kMaxFieldLength) RunError(ErrorCode::IllegalFunctionCall);
   popup::Field field;
   field.maxLength = maxLength;
@@ -44,15 +44,16 @@ void InputBox(const Text& title, const Text& prompt, const std::int16_t& maxLeng
   const std::int16_t top = Add16(Div16(Sub16(popup::kScreenRows, kBoxHeight), 2), 1);
   const std::int16_t left = Add16(Div16(Sub16(popup::kScreenColumns, width), 2), 1);
 
-  const popup::Keeper keeper;
-  OpenWindow(top, left, kBoxHeight, width, PopupAttr, FrameDouble, ShadowLowerRight, DrawAtOnce);
-  TitleWindow(TitleTopCenter, popup::FittedTitle(title, width));
-  popup::PrintPadded(kPromptRow, kContentCol, prompt, contentWidth);
-  popup::DrawField(field, kFieldRow, kContentCol);
+  const popup::Keeper keeper(session);
+  OpenWindow(session, top, left, kBoxHeight, width, PopupAttr, FrameDouble, ShadowLowerRight,
+             DrawAtOnce);
+  TitleWindow(session, TitleTopCenter, popup::FittedTitle(title, width));
+  popup::PrintPadded(session, kPromptRow, kContentCol, prompt, contentWidth);
+  popup::DrawField(session, field, kFieldRow, kContentCol);
   bool accept = false;
   for (;;) {
     std::uint16_t key = NoKey;
-    ReadKey(key);
+    ReadKey(session.display, key);
     if (key == NoKey || key == KeyEscape) break;
     if (key == KeyEnter) {
       accept = true;
@@ -63,9 +64,9 @@ void InputBox(const Text& title, const Text& prompt, const std::int16_t& maxLeng
       PointerEvent event;
       std::int16_t row = 0;
       std::int16_t col = 0;
-      while (TakePointer(event)) {
+      while (TakePointer(session.display, event)) {
         if (event.action == PointerEvent::Action::Press &&
-            popup::CellInTop(event.row, event.col, row, col) && row == kFieldRow &&
+            popup::CellInTop(session, event.row, event.col, row, col) && row == kFieldRow &&
             col >= kContentCol && col < Add16(kContentCol, field.width)) {
           popup::PointInto(field, col - kContentCol);
         }
@@ -73,9 +74,9 @@ void InputBox(const Text& title, const Text& prompt, const std::int16_t& maxLeng
     } else {
       popup::Edit(field, key);
     }
-    popup::DrawField(field, kFieldRow, kContentCol);
+    popup::DrawField(session, field, kFieldRow, kContentCol);
   }
-  RemoveWindow();
+  RemoveWindow(session);
   keeper.PutBack();
   if (accept) text.assign(field.Shown());
   accepted = accept ? 1 : 0;

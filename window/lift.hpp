@@ -9,12 +9,12 @@
 
 #include "popwin/common/checked_array.hpp"
 #include "popwin/common/place.hpp"
-#include "popwin/window/table.hpp"
+#include "popwin/window/session.hpp"
 
 namespace popwin {
 
 // Stops with code 9 unless a window is open at `level`.
-void RequireOpenLevel(std::int16_t level, Place at);
+void RequireOpenLevel(const Session& session, std::int16_t level, Place at);
 
 struct StackChange {
   enum class Kind : std::uint8_t { Raise, Lower, Move, Hide, Show };
@@ -38,22 +38,23 @@ struct StackChange {
 };
 
 // The identity from `lowest` up, to edit.
-[[nodiscard]] StackChange UnchangedFrom(std::int16_t lowest);
+[[nodiscard]] StackChange UnchangedFrom(const Session& session, std::int16_t lowest);
 
 // The change each operation makes, for a window open at `level` whose change
 // is not a no-op (raising the top window, lowering the bottom one, hiding a
 // hidden one, showing a shown one, moving a hidden one); the operations check
 // that before they ask.
-[[nodiscard]] StackChange RaiseChange(std::int16_t level);
-[[nodiscard]] StackChange LowerChange(std::int16_t level);
-[[nodiscard]] StackChange MoveChange(std::int16_t level, std::int16_t row, std::int16_t col);
-[[nodiscard]] StackChange HideChange(std::int16_t level);
-[[nodiscard]] StackChange ShowChange(std::int16_t level);
+[[nodiscard]] StackChange RaiseChange(const Session& session, std::int16_t level);
+[[nodiscard]] StackChange LowerChange(const Session& session, std::int16_t level);
+[[nodiscard]] StackChange MoveChange(const Session& session, std::int16_t level, std::int16_t row,
+                                     std::int16_t col);
+[[nodiscard]] StackChange HideChange(const Session& session, std::int16_t level);
+[[nodiscard]] StackChange ShowChange(const Session& session, std::int16_t level);
 
 // Works out every position, save area and face the change needs and stops
 // with code 6 or 9 at `at` before anything changes when one does not fit;
 // then carries the change out, cell by cell where it can.
-void ChangeStack(const StackChange& change, Place at);
+void ChangeStack(Session& session, const StackChange& change, Place at);
 
 // Stops with code 6 at `at` unless every sum that drawing a window of this
 // size and shadow at row, col computes (its frame, its covered rectangle,

@@ -146,42 +146,44 @@ void ReadMenus(Bar& bar, Text menus) {
   }
 }
 
-void DrawTitle(const Bar& bar, std::int16_t index, std::int16_t attr) {
+void DrawTitle(Session& session, const Bar& bar, std::int16_t index, std::int16_t attr) {
   const Menu& menu = bar.menus[static_cast<std::size_t>(index)];
   const std::int16_t width = Add16(menu.title.Length(), kTitlePadding);
-  FillRect(1, menu.col, 1, width, ' ', attr);
-  (void)popup::PutLabel(1, Add16(menu.col, 1), menu.title, attr, menu.title.Length());
+  FillRect(session.display, 1, menu.col, 1, width, ' ', attr);
+  (void)popup::PutLabel(session, 1, Add16(menu.col, 1), menu.title, attr, menu.title.Length());
 }
 
-void DrawBar(const Bar& bar) {
-  FillRect(1, 1, 1, popup::kScreenColumns, ' ', bar.attr);
-  for (std::int16_t k = 0; k < bar.count; k = Add16(k, 1)) DrawTitle(bar, k, bar.attr);
-  DrawTitle(bar, bar.current, bar.barAttr);
+void DrawBar(Session& session, const Bar& bar) {
+  FillRect(session.display, 1, 1, 1, popup::kScreenColumns, ' ', bar.attr);
+  for (std::int16_t k = 0; k < bar.count; k = Add16(k, 1)) DrawTitle(session, bar, k, bar.attr);
+  DrawTitle(session, bar, bar.current, bar.barAttr);
 }
 
 // One entry's interior row of the open pull-down, in the bar's colours when
 // it is under the bar.
-void DrawEntry(const Bar& bar, std::int16_t index) {
+void DrawEntry(Session& session, const Bar& bar, std::int16_t index) {
   const Menu& menu = bar.Current();
   const Entry entry = EntryAt(menu, index);
-  const std::int16_t row = popup::ScreenRowOf(Add16(index, 1));
-  const std::int16_t left = popup::ScreenColOf(0);
+  const std::int16_t row = popup::ScreenRowOf(session, Add16(index, 1));
+  const std::int16_t left = popup::ScreenColOf(session, 0);
   const std::int16_t inner = Sub16(menu.width, 2);
   if (entry.separator) {
-    FillRect(row, left, 1, menu.width, kSeparatorLine, bar.attr);
-    FillRect(row, left, 1, 1, kSeparatorLeft, bar.attr);
-    FillRect(row, Add16(left, Sub16(menu.width, 1)), 1, 1, kSeparatorRight, bar.attr);
+    FillRect(session.display, row, left, 1, menu.width, kSeparatorLine, bar.attr);
+    FillRect(session.display, row, left, 1, 1, kSeparatorLeft, bar.attr);
+    FillRect(session.display, row, Add16(left, Sub16(menu.width, 1)), 1, 1, kSeparatorRight,
+             bar.attr);
     return;
   }
   const bool under = index == bar.entry;
   std::int16_t attr = under ? bar.barAttr : bar.attr;
   if (entry.disabled) attr = popup::DimAttr(attr);
-  FillRect(row, Add16(left, 1), 1, inner, ' ', attr);
-  (void)popup::PutLabel(row, Add16(left, 2), entry.label, attr, Sub16(inner, 2), !entry.disabled);
+  FillRect(session.display, row, Add16(left, 1), 1, inner, ' ', attr);
+  (void)popup::PutLabel(session, row, Add16(left, 2), entry.label, attr, Sub16(inner, 2),
+                        !entry.disabled);
   const std::int16_t shortcutCol =
       Sub16(Add16(left, Sub16(menu.width, 2)), Length16(entry.shortcut));
-  PutText(row, shortcutCol, entry.shortcut, attr);
-  if (under) popup::PointAt(Add16(index, 1), 2);
+  PutText(session.display, row, shortcutCol, entry.shortcut, attr);
+  if (under) popup::PointAt(session, Add16(index, 1), 2);
 }
 
 // The next entry that can be chosen, `step` on from `from` and round the
@@ -197,39 +199,39 @@ std::int16_t NextSelectable(const Menu& menu, std::int16_t from, std::int16_t st
   return -1;
 }
 
-void CloseMenu(Bar& bar) {
-  if (bar.open) RemoveWindow();
+void CloseMenu(Session& session, Bar& bar) {
+  if (bar.open) RemoveWindow(session);
   bar.open = false;
   bar.entry = -1;
 }
 
-void OpenMenu(Bar& bar, std::int16_t index) {
-  CloseMenu(bar);
-  DrawTitle(bar, bar.current, bar.attr);
+void OpenMenu(Session& session, Bar& bar, std::int16_t index) {
+  CloseMenu(session, bar);
+  DrawTitle(session, bar, bar.current, bar.attr);
   bar.current = index;
-  DrawTitle(bar, bar.current, bar.barAttr);
+  DrawTitle(session, bar, bar.current, bar.barAttr);
   bar.pulledDown = true;
   const Menu& menu = bar.Current();
   if (menu.count == 0) return;
-  OpenWindow(kMenuTop, menu.left, Add16(menu.count, 2), menu.width, bar.attr, FrameSingle,
+  OpenWindow(session, kMenuTop, menu.left, Add16(menu.count, 2), menu.width, bar.attr, FrameSingle,
              ShadowLowerRight, DrawAtOnce);
   bar.open = true;
   bar.entry = NextSelectable(menu, -1, 1);
-  for (std::int16_t k = 0; k < menu.count; k = Add16(k, 1)) DrawEntry(bar, k);
+  for (std::int16_t k = 0; k < menu.count; k = Add16(k, 1)) DrawEntry(session, bar, k);
 }
 
-void MoveEntry(Bar& bar, std::int16_t next) {
+void MoveEntry(Session& session, Bar& bar, std::int16_t next) {
   if (next < 0 || next == bar.entry) return;
   const std::int16_t previous = bar.entry;
   bar.entry = next;
-  if (previous >= 0) DrawEntry(bar, previous);
-  DrawEntry(bar, next);
+  if (previous >= 0) DrawEntry(session, bar, previous);
+  DrawEntry(session, bar, next);
 }
 
-void Highlight(Bar& bar, std::int16_t index) {
-  DrawTitle(bar, bar.current, bar.attr);
+void Highlight(Session& session, Bar& bar, std::int16_t index) {
+  DrawTitle(session, bar, bar.current, bar.attr);
   bar.current = index;
-  DrawTitle(bar, bar.current, bar.barAttr);
+  DrawTitle(session, bar, bar.current, bar.barAttr);
 }
 
 std::int16_t Neighbour(const Bar& bar, std::int16_t step) {
@@ -292,10 +294,10 @@ std::int16_t TitleAtColumn(const Bar& bar, std::int16_t col) {
 // chooses a title without entries), on an entry that can be chosen it
 // chooses it; anywhere else it closes the open menu, or ends the call from
 // the bar. True when the call ends, with `choice` set.
-bool Pressed(Bar& bar, const PointerEvent& event, Choice& choice) {
+bool Pressed(Session& session, Bar& bar, const PointerEvent& event, Choice& choice) {
   if (event.row == 1) {
     if (const std::int16_t title = TitleAtColumn(bar, event.col); title >= 0) {
-      OpenMenu(bar, title);
+      OpenMenu(session, bar, title);
       if (bar.Current().count == 0) {
         choice = Chosen(bar, -1);
         return true;
@@ -305,7 +307,7 @@ bool Pressed(Bar& bar, const PointerEvent& event, Choice& choice) {
   }
   std::int16_t row = 0;
   std::int16_t col = 0;
-  if (bar.open && popup::CellInTop(event.row, event.col, row, col)) {
+  if (bar.open && popup::CellInTop(session, event.row, event.col, row, col)) {
     const std::int16_t index = Sub16(row, 1);
     if (index >= 0 && index < bar.Current().count && EntryAt(bar.Current(), index).Selectable()) {
       choice = Chosen(bar, index);
@@ -314,26 +316,26 @@ bool Pressed(Bar& bar, const PointerEvent& event, Choice& choice) {
     return false;
   }
   if (!bar.pulledDown) return true;
-  CloseMenu(bar);
+  CloseMenu(session, bar);
   bar.pulledDown = false;
   return false;
 }
 
 // Acts on one key; true when it ends the call, with `choice` set.
-bool Act(Bar& bar, std::uint16_t key, Choice& choice) {
+bool Act(Session& session, Bar& bar, std::uint16_t key, Choice& choice) {
   if (key == NoKey) return true;
   if (key == KeyPointer) {
     PointerEvent event;
     bool ended = false;
-    while (TakePointer(event)) {
+    while (TakePointer(session.display, event)) {
       if (!ended && event.action == PointerEvent::Action::Press) {
-        ended = Pressed(bar, event, choice);
+        ended = Pressed(session, bar, event, choice);
       }
     }
     return ended;
   }
   if (const std::int16_t title = TitleFor(bar, key, !bar.pulledDown); title >= 0) {
-    OpenMenu(bar, title);
+    OpenMenu(session, bar, title);
     if (bar.Current().count == 0) {
       choice = Chosen(bar, -1);
       return true;
@@ -346,11 +348,11 @@ bool Act(Bar& bar, std::uint16_t key, Choice& choice) {
         return true;
       case KeyLeft:
       case KeyRight:
-        Highlight(bar, Neighbour(bar, key == KeyLeft ? -1 : 1));
+        Highlight(session, bar, Neighbour(bar, key == KeyLeft ? -1 : 1));
         return false;
       case KeyEnter:
       case KeyDown:
-        OpenMenu(bar, bar.current);
+        OpenMenu(session, bar, bar.current);
         if (bar.Current().count == 0) {
           choice = Chosen(bar, -1);
           return true;
@@ -363,16 +365,16 @@ bool Act(Bar& bar, std::uint16_t key, Choice& choice) {
   const Menu& menu = bar.Current();
   switch (key) {
     case KeyEscape:
-      CloseMenu(bar);
+      CloseMenu(session, bar);
       bar.pulledDown = false;
       return false;
     case KeyLeft:
     case KeyRight:
-      OpenMenu(bar, Neighbour(bar, key == KeyLeft ? -1 : 1));
+      OpenMenu(session, bar, Neighbour(bar, key == KeyLeft ? -1 : 1));
       return false;
     case KeyUp:
     case KeyDown:
-      if (bar.open) MoveEntry(bar, NextSelectable(menu, bar.entry, key == KeyUp ? -1 : 1));
+      if (bar.open) MoveEntry(session, bar, NextSelectable(menu, bar.entry, key == KeyUp ? -1 : 1));
       return false;
     case KeyEnter:
       if (menu.count == 0 || bar.entry >= 0) {
@@ -392,26 +394,26 @@ bool Act(Bar& bar, std::uint16_t key, Choice& choice) {
 
 }  // namespace
 
-void MenuBar(const std::int16_t& attr, const std::int16_t& barAttr, const Text& menus,
-             std::int16_t& menu, std::int16_t& item) {
-  popup::RequireEightyColumns();
+void MenuBar(Session& session, const std::int16_t& attr, const std::int16_t& barAttr,
+             const Text& menus, std::int16_t& menu, std::int16_t& item) {
+  popup::RequireEightyColumns(session);
   Bar bar;
   bar.attr = attr;
   bar.barAttr = barAttr;
   ReadMenus(bar, menus);
 
-  const popup::Keeper keeper;
+  const popup::Keeper keeper(session);
   std::array<ScreenCell, popup::kScreenColumns> under{};
-  SaveRect(1, 1, 1, popup::kScreenColumns, under);
-  DrawBar(bar);
+  SaveRect(session.display, 1, 1, 1, popup::kScreenColumns, under);
+  DrawBar(session, bar);
   Choice choice;
   for (;;) {
     std::uint16_t key = NoKey;
-    ReadKey(key);
-    if (Act(bar, key, choice)) break;
+    ReadKey(session.display, key);
+    if (Act(session, bar, key, choice)) break;
   }
-  CloseMenu(bar);
-  RestoreRect(1, 1, 1, popup::kScreenColumns, under);
+  CloseMenu(session, bar);
+  RestoreRect(session.display, 1, 1, 1, popup::kScreenColumns, under);
   keeper.PutBack();
   menu = choice.menu;
   item = choice.item;

@@ -60,24 +60,26 @@ Text LabelOf(const Buttons& buttons, std::int16_t number) {
 
 // The buttons centred on `row` of the inner window, whose interior is
 // `lineWidth` columns wide.
-void DrawButtons(Buttons& buttons, std::int16_t row, std::int16_t lineWidth) {
+void DrawButtons(Session& session, Buttons& buttons, std::int16_t row, std::int16_t lineWidth) {
   std::int16_t col = Add16(Div16(Sub16(lineWidth, buttons.width), 2), 1);
   for (std::int16_t number = 1; number <= buttons.count; number = Add16(number, 1)) {
     const Text label = LabelOf(buttons, number);
     buttons.cols[static_cast<std::size_t>(number - 1)] = col;
-    WindowPrintAt(row, col, "[ ");
-    WindowPrintAt(row, Add16(col, 2), label);
-    WindowPrintAt(row, Add16(Add16(col, 2), Length16(label)), " ]");
+    WindowPrintAt(session, row, col, "[ ");
+    WindowPrintAt(session, row, Add16(col, 2), label);
+    WindowPrintAt(session, row, Add16(Add16(col, 2), Length16(label)), " ]");
     col = Add16(col, Add16(Add16(Length16(label), kButtonFrame), kButtonGap));
   }
 }
 
-void PaintButton(const Buttons& buttons, std::int16_t number, std::int16_t row, std::int16_t attr) {
-  const std::int16_t w = Table().windowCount;
+void PaintButton(Session& session, const Buttons& buttons, std::int16_t number, std::int16_t row,
+                 std::int16_t attr) {
+  const WindowTable& table = session.windows.table;
+  const std::int16_t w = table.windowCount;
   const std::int16_t col = buttons.cols[static_cast<std::size_t>(number - 1)];
-  PaintRect(Add16(Table().winRow[w], row), Add16(Table().winCol[w], col), 1,
+  PaintRect(session.display, Add16(table.winRow[w], row), Add16(table.winCol[w], col), 1,
             Add16(Length16(LabelOf(buttons, number)), kButtonFrame), attr);
-  popup::PointAt(row, Add16(col, 2));
+  popup::PointAt(session, row, Add16(col, 2));
 }
 
 // The first button whose label begins with `c`; 0 when none does.
@@ -92,14 +94,14 @@ std::int16_t ButtonBeginningWith(const Buttons& buttons, std::uint8_t c) {
 
 // The button a pointer press landed on, of the buttons on `row` of the top
 // window; 0 for none. Other events change nothing.
-std::int16_t PressedButton(const Buttons& buttons, std::int16_t row) {
+std::int16_t PressedButton(Session& session, const Buttons& buttons, std::int16_t row) {
   PointerEvent event;
   std::int16_t pressed = 0;
-  while (TakePointer(event)) {
+  while (TakePointer(session.display, event)) {
     std::int16_t r = 0;
     std::int16_t c = 0;
     if (pressed != 0 || event.action != PointerEvent::Action::Press ||
-        !popup::CellInTop(event.row, event.col, r, c) || r != row) {
+        !popup::CellInTop(session, event.row, event.col, r, c) || r != row) {
       continue;
     }
     for (std::int16_t number = 1; number <= buttons.count; number = Add16(number, 1)) {
@@ -113,8 +115,9 @@ std::int16_t PressedButton(const Buttons& buttons, std::int16_t row) {
 
 }  // namespace
 
-void MessageBox(const Text& title, const Text& text, const Text& buttons, std::int16_t& choice) {
-  popup::RequireEightyColumns();
+void MessageBox(Session& session, const Text& title, const Text& text, const Text& buttons,
+                std::int16_t& choice) {
+  popup::RequireEightyColumns(session);
   Buttons bar = ReadButtons(buttons);
   // The text decides the width when it is the widest, laid out at the widest
   // line the box allows; at the width chosen it is laid out again, and that
@@ -130,34 +133,34 @@ void MessageBox(const Text& title, const Text& text, const Text& buttons, std::i
   const std::int16_t left = Add16(Div16(Sub16(popup::kScreenColumns, width), 2), 1);
   std::int16_t focus = choice >= 1 && choice <= bar.count ? choice : 1;
 
-  const popup::Keeper keeper;
-  OpenWindow(top, left, height, width, PopupAttr, FrameDouble, ShadowLowerRight, DrawAtOnce);
-  TitleWindow(TitleTopCenter, popup::FittedTitle(title, width));
+  const popup::Keeper keeper(session);
+  OpenWindow(session, top, left, height, width, PopupAttr, FrameDouble, ShadowLowerRight,
+             DrawAtOnce);
+  TitleWindow(session, TitleTopCenter, popup::FittedTitle(title, width));
   // A window without a frame inside the frame gives the text its margins:
   // its blank edges are the blank rows and columns around the text, and its
   // interior, one row higher than the text, is where WindowPrint wraps it
   // without ever reaching the last row and scrolling. The buttons go on its
   // bottom edge.
   const std::int16_t innerHeight = Add16(layout.rows, 3);
-  OpenWindow(Add16(top, 1), Add16(left, 1), innerHeight, Sub16(width, 2), PopupAttr, FrameNone,
-             ShadowNone, DrawAtOnce);
-  std::int16_t inner = Table().windowCount;
-  WindowPrint(inner, 0, text.substr(0, layout.shown), 1);
+  OpenWindow(session, Add16(top, 1), Add16(left, 1), innerHeight, Sub16(width, 2), PopupAttr,
+             FrameNone, ShadowNone, DrawAtOnce);
+  std::int16_t inner = session.windows.table.windowCount;
+  WindowPrint(session, inner, 0, text.substr(0, layout.shown), 1);
   const std::int16_t buttonRow = Sub16(innerHeight, 1);
-  DrawButtons(bar, buttonRow, lineWidth);
-  PaintButton(bar, focus, buttonRow, PopupFocusAttr);
+  DrawButtons(session, bar, buttonRow, lineWidth);
+  PaintButton(session, bar, focus, buttonRow, PopupFocusAttr);
 
   std::int16_t chosen = 0;
   for (;;) {
-    std::uint16_t key = NoKey;
-    ReadKey(key);
+    const std::uint16_t key = ReadKey(session.display);
     if (key == NoKey || key == KeyEscape) break;
     if (key == KeyEnter) {
       chosen = focus;
       break;
     }
     if (key == KeyPointer) {
-      if (const std::int16_t pressed = PressedButton(bar, buttonRow); pressed != 0) {
+      if (const std::int16_t pressed = PressedButton(session, bar, buttonRow); pressed != 0) {
         chosen = pressed;
         break;
       }
@@ -175,13 +178,13 @@ void MessageBox(const Text& title, const Text& text, const Text& buttons, std::i
       }
     }
     if (next != focus) {
-      PaintButton(bar, focus, buttonRow, PopupAttr);
+      PaintButton(session, bar, focus, buttonRow, PopupAttr);
       focus = next;
-      PaintButton(bar, focus, buttonRow, PopupFocusAttr);
+      PaintButton(session, bar, focus, buttonRow, PopupFocusAttr);
     }
   }
-  RemoveWindow();
-  RemoveWindow();
+  RemoveWindow(session);
+  RemoveWindow(session);
   keeper.PutBack();
   choice = chosen;
 }

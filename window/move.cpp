@@ -4,8 +4,9 @@
 
 namespace popwin {
 
-StackChange MoveChange(std::int16_t level, std::int16_t row, std::int16_t col) {
-  StackChange change = UnchangedFrom(level);
+StackChange MoveChange(const Session& session, std::int16_t level, std::int16_t row,
+                       std::int16_t col) {
+  StackChange change = UnchangedFrom(session, level);
   change.kind = StackChange::Kind::Move;
   change.target = level;
   change.moved = level;
@@ -14,19 +15,20 @@ StackChange MoveChange(std::int16_t level, std::int16_t row, std::int16_t col) {
   return change;
 }
 
-void MoveWindow(const std::int16_t& level, const std::int16_t& row, const std::int16_t& col) {
-  RequireOpenLevel(level, Place::Here());
-  const std::int16_t height = Table().winHeight[level];
-  const std::int16_t width = Table().winWidth[level];
-  RequireDrawableAt(row, col, height, width, Table().winShadow[level], Place::Here());
+void MoveWindow(Session& session, const std::int16_t& level, const std::int16_t& row,
+                const std::int16_t& col) {
+  RequireOpenLevel(session, level, Place::Here());
+  const std::int16_t height = session.windows.table.winHeight[level];
+  const std::int16_t width = session.windows.table.winWidth[level];
+  RequireDrawableAt(row, col, height, width, session.windows.table.winShadow[level], Place::Here());
   // A hidden window covers nothing, so only its place changes; its face,
   // kept whole, is drawn there when it is shown.
-  if (IsHidden(level)) {
-    Table().winRow[level] = row;
-    Table().winCol[level] = col;
+  if (IsHidden(session, level)) {
+    session.windows.table.winRow[level] = row;
+    session.windows.table.winCol[level] = col;
     return;
   }
-  ChangeStack(MoveChange(level, row, col), Place::Here());
+  ChangeStack(session, MoveChange(session, level, row, col), Place::Here());
 }
 
 }  // namespace popwin

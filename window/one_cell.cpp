@@ -8,12 +8,14 @@ namespace popwin {
 
 namespace {
 
-[[nodiscard]] ScreenCell& SaveCell(const PassWindow& window, int row, int col) {
-  return RowOf(Table().screenSave, window.saveOffset, window.covered, row, col, col + 1)[0];
+[[nodiscard]] ScreenCell& SaveCell(Session& session, const PassWindow& window, int row, int col) {
+  return RowOf(session.windows.table.screenSave, window.saveOffset, window.covered, row, col,
+               col + 1)[0];
 }
 
-[[nodiscard]] ScreenCell& FaceCell(const PassWindow& window, int row, int col) {
-  return RowOf(Stack().hiddenFaces, window.saveOffset, FaceOf(window.row), row, col, col + 1)[0];
+[[nodiscard]] ScreenCell& FaceCell(Session& session, const PassWindow& window, int row, int col) {
+  return RowOf(session.windows.stack.hiddenFaces, window.saveOffset, FaceOf(window.row), row, col,
+               col + 1)[0];
 }
 
 }  // namespace
@@ -21,7 +23,8 @@ namespace {
 // What the cell holds over each window before (the save of the next one up,
 // or the screen over the top one) gives the faces, and from what lies under
 // the lowest window the windows after save and leave their parts in turn.
-void OneCell(const PassSide& was, const PassSide& becomes, int row, int col, ScreenCell& screen) {
+void OneCell(Session& session, const PassSide& was, const PassSide& becomes, int row, int col,
+             ScreenCell& screen) {
   std::array<const PassWindow*, kMaxWindows> wasColumn{};
   std::array<Part, kMaxWindows> wasPart{};
   std::array<ScreenCell, kMaxWindows + 1> over{};
@@ -35,9 +38,9 @@ void OneCell(const PassSide& was, const PassSide& becomes, int row, int col, Scr
     ++depth;
   }
   for (std::size_t k = 0; k < depth; ++k) {
-    over[k] = k + 1 < depth ? SaveCell(*wasColumn[k + 1], row, col) : screen;
+    over[k] = k + 1 < depth ? SaveCell(session, *wasColumn[k + 1], row, col) : screen;
   }
-  ScreenCell value = depth > 0 ? SaveCell(*wasColumn[0], row, col) : screen;
+  ScreenCell value = depth > 0 ? SaveCell(session, *wasColumn[0], row, col) : screen;
   for (std::size_t k = 0; k < depth; ++k) {
     if (wasPart[k] != Part::Face) continue;
     bool staysShown = false;
@@ -45,13 +48,13 @@ void OneCell(const PassSide& was, const PassSide& becomes, int row, int col, Scr
       if (becomes.at(level).identity == wasColumn[k]->identity)
         staysShown = becomes.at(level).shown;
     }
-    if (!staysShown) FaceCell(*wasColumn[k], row, col) = over[k];
+    if (!staysShown) FaceCell(session, *wasColumn[k], row, col) = over[k];
   }
   for (std::int16_t level = becomes.lowest; level <= becomes.top; ++level) {
     const PassWindow& window = becomes.at(level);
     const Part part = window.shown ? PartAt(window, row, col) : Part::None;
     if (part == Part::None) continue;
-    SaveCell(window, row, col) = value;
+    SaveCell(session, window, row, col) = value;
     if (part == Part::Shade) {
       value = Shaded(value);
     } else if (part == Part::Face) {
@@ -59,7 +62,7 @@ void OneCell(const PassSide& was, const PassSide& becomes, int row, int col, Scr
       for (std::size_t k = 0; k < depth; ++k) {
         if (wasColumn[k]->identity == window.identity) from = k;
       }
-      value = from < depth ? over[from] : FaceCell(window, row, col);
+      value = from < depth ? over[from] : FaceCell(session, window, row, col);
     }
   }
   screen = value;

@@ -12,8 +12,8 @@ constexpr std::int16_t kMaxGrowStep = 4;
 
 // Grows the window out of its centre, one frame a pass; edges top and left
 // inclusive, bottom and right exclusive. The last pass draws the full window.
-void GrowWindow(const std::int16_t& row, const std::int16_t& col, const std::int16_t& height,
-                const std::int16_t& width, const std::int16_t& attr,
+void GrowWindow(Session& session, const std::int16_t& row, const std::int16_t& col,
+                const std::int16_t& height, const std::int16_t& width, const std::int16_t& attr,
                 const std::int16_t& frameStyle) {
   const std::int16_t halfHeight = Div16(height, 2);
   const std::int16_t halfWidth = Div16(width, 2);
@@ -32,65 +32,69 @@ void GrowWindow(const std::int16_t& row, const std::int16_t& col, const std::int
     if (left < col) left = col;
     if (right < endCol) right = Add16(right, step);
     if (right > endCol) right = endCol;
-    DrawFrame(top, left, Sub16(bottom, top), Sub16(right, left), attr, frameStyle);
+    DrawFrame(session, top, left, Sub16(bottom, top), Sub16(right, left), attr, frameStyle);
     if (left == col && right == endCol && top == row && bottom == endRow) return;
   }
 }
 
-void Shade(const Rect& strip) {
-  PaintRect(strip.row, strip.col, strip.height, strip.width, kShadowAttr);
+void Shade(Display& display, const Rect& strip) {
+  PaintRect(display, strip.row, strip.col, strip.height, strip.width, kShadowAttr);
 }
 
-void PaintShadow(const std::int16_t& row, const std::int16_t& col, const std::int16_t& height,
-                 const std::int16_t& width, const std::int16_t& shadowMode) {
+void PaintShadow(Display& display, const std::int16_t& row, const std::int16_t& col,
+                 const std::int16_t& height, const std::int16_t& width,
+                 const std::int16_t& shadowMode) {
   if (!HasShadow(shadowMode)) return;
-  Shade(ShadowSide(row, col, height, width, shadowMode));
-  Shade(ShadowBelow(row, col, height, width, shadowMode));
+  Shade(display, ShadowSide(row, col, height, width, shadowMode));
+  Shade(display, ShadowBelow(row, col, height, width, shadowMode));
 }
 
 }  // namespace
 
-void OpenWindow(const std::int16_t& row, const std::int16_t& col, const std::int16_t& height,
-                const std::int16_t& width, const std::int16_t& attr, const std::int16_t& frameStyle,
-                const std::int16_t& shadowMode, const std::int16_t& explode) {
+void OpenWindow(Session& session, const std::int16_t& row, const std::int16_t& col,
+                const std::int16_t& height, const std::int16_t& width, const std::int16_t& attr,
+                const std::int16_t& frameStyle, const std::int16_t& shadowMode,
+                const std::int16_t& explode) {
+  WindowTable& table = session.windows.table;
   // A window needs at least one row and column: a smaller one would reserve
   // a negative save area and let the next window's background overwrite the
   // areas below it.
   if (height < 1 || width < 1) RunError(ErrorCode::IllegalFunctionCall);
   const Rect covered = CoveredRect(row, col, height, width, shadowMode);
   const std::int16_t reservation = Mul16(Mul16(covered.width, covered.height), 2);
-  Table().windowCount = Add16(Table().windowCount, 1);
-  const std::int16_t n = Table().windowCount;
-  Table().winCursorRow[n] = 1;
-  Table().winCursorCol[n] = 1;
-  Table().winSaveOffset[Add16(n, 1)] = Add16(Add16(reservation, Table().winSaveOffset[n]), 1);
-  Table().winRow[n] = row;
-  Table().winCol[n] = col;
-  Table().winHeight[n] = height;
-  Table().winWidth[n] = width;
-  Table().winAttr[n] = attr;
-  Table().winFrame[n] = frameStyle;
-  Table().winShadow[n] = shadowMode;
+  table.windowCount = Add16(table.windowCount, 1);
+  const std::int16_t n = table.windowCount;
+  table.winCursorRow[n] = 1;
+  table.winCursorCol[n] = 1;
+  table.winSaveOffset[Add16(n, 1)] = Add16(Add16(reservation, table.winSaveOffset[n]), 1);
+  table.winRow[n] = row;
+  table.winCol[n] = col;
+  table.winHeight[n] = height;
+  table.winWidth[n] = width;
+  table.winAttr[n] = attr;
+  table.winFrame[n] = frameStyle;
+  table.winShadow[n] = shadowMode;
   // The first element is checked as any index is; the last one too, so a
   // save area that would run past the buffer is refused before anything of
   // the window is saved or drawn.
-  const CellBuffer saveArea = Table().screenSave.From(Table().winSaveOffset[n]);
+  const CellBuffer saveArea = table.screenSave.From(table.winSaveOffset[n]);
   const int cells = int{covered.height} * int{covered.width};
-  if (cells > 0) (void)Table().screenSave[Table().winSaveOffset[n] + cells - 1];
-  SaveRect(row, covered.col, covered.height, covered.width, saveArea);
+  if (cells > 0) (void)table.screenSave[table.winSaveOffset[n] + cells - 1];
+  SaveRect(session.display, row, covered.col, covered.height, covered.width, saveArea);
   if (explode == 1) {
-    GrowWindow(row, col, height, width, attr, frameStyle);
+    GrowWindow(session, row, col, height, width, attr, frameStyle);
   } else {
-    DrawFrame(row, col, height, width, attr, frameStyle);
+    DrawFrame(session, row, col, height, width, attr, frameStyle);
   }
-  PaintShadow(row, col, height, width, shadowMode);
+  PaintShadow(session.display, row, col, height, width, shadowMode);
 }
 
 // The shadow for the operations in window/shadow.hpp. It comes last, so that
 // no line a stop of OpenWindow names moves.
-void PaintWindowShadow(const std::int16_t& row, const std::int16_t& col, const std::int16_t& height,
-                       const std::int16_t& width, const std::int16_t& shadowMode) {
-  PaintShadow(row, col, height, width, shadowMode);
+void PaintWindowShadow(Display& display, const std::int16_t& row, const std::int16_t& col,
+                       const std::int16_t& height, const std::int16_t& width,
+                       const std::int16_t& shadowMode) {
+  PaintShadow(display, row, col, height, width, shadowMode);
 }
 
 }  // namespace popwin

@@ -59,14 +59,15 @@ constexpr auto kWidestRow = static_cast<std::size_t>(kRectRowCells);
 
 }  // namespace
 
-void OwnerPass(const PassSide& was, LaterSide& becomes, std::int16_t target, Change change) {
-  StackState& stack = Stack();
-  SaveBuffer& saves = Table().screenSave;
+void OwnerPass(Session& session, const PassSide& was, LaterSide& becomes, std::int16_t target,
+               Change change) {
+  StackState& stack = session.windows.stack;
+  SaveBuffer& saves = session.windows.table.screenSave;
   const PassWindow& window = was.at(target);
   const WindowShape shape = ShapeOf(window);
   const Rect& area = shape.covered;
   const Rect& face = shape.face;
-  Region region(area);
+  Region region(session, area);
   // The shown windows above the target that reach its rectangle, bottom
   // first.
   std::array<const PassWindow*, kMaxWindows> above;
@@ -120,7 +121,7 @@ void OwnerPass(const PassSide& was, LaterSide& becomes, std::int16_t target, Cha
         const std::span<ScreenCell> screen = b.screen[k];
         if (b.owner != nullptr && !b.stretch.ownerFace) {
           for (int col = b.stretch.first; col < b.stretch.end; ++col) {
-            OneCell(was, becomes.Get(), row, col,
+            OneCell(session, was, becomes.Get(), row, col,
                     screen[static_cast<std::size_t>(col - b.stretch.first)]);
           }
           continue;

@@ -9,7 +9,7 @@
 
 #include "popwin/common/error.hpp"
 #include "popwin/screen/rect.hpp"
-#include "popwin/window/table.hpp"
+#include "popwin/window/session.hpp"
 #include "window/geometry.hpp"
 #include "window/stack.hpp"
 
@@ -55,19 +55,22 @@ inline void Copy(std::span<const ScreenCell> from, std::span<ScreenCell> into) {
 // The screen region the pass works on, held in liftedFaces row by row.
 class Region {
  public:
-  explicit Region(const Rect& rect) : rect_(rect) {
-    SaveRect(rect_.row, rect_.col, rect_.height, rect_.width, Cells());
+  Region(Session& session, const Rect& rect)
+      : display_(session.display), lifted_(session.windows.stack.liftedFaces), rect_(rect) {
+    SaveRect(display_, rect_.row, rect_.col, rect_.height, rect_.width, Cells());
   }
-  void Write() { RestoreRect(rect_.row, rect_.col, rect_.height, rect_.width, Cells()); }
+  void Write() { RestoreRect(display_, rect_.row, rect_.col, rect_.height, rect_.width, Cells()); }
 
   [[nodiscard]] std::span<ScreenCell> Row(int row, int first, int end) {
-    return RowOf(Stack().liftedFaces, 0, rect_, row, first, end);
+    return RowOf(lifted_, 0, rect_, row, first, end);
   }
 
  private:
   [[nodiscard]] std::span<ScreenCell> Cells() {
-    return Run(Stack().liftedFaces, 0, int{rect_.height} * int{rect_.width});
+    return Run(lifted_, 0, int{rect_.height} * int{rect_.width});
   }
+  Display& display_;
+  SaveBuffer& lifted_;
   Rect rect_;
 };
 

@@ -24,7 +24,7 @@ struct ListView {
 
 // Every interior row, from the item on the first one: a blank, then the item
 // cut at the frame; rows past the last item blank.
-void DrawItems(const ListView& view) {
+void DrawItems(Session& session, const ListView& view) {
   popup::ListWalker walker(view.items);
   Text item;
   for (std::int16_t skipped = 1; skipped < view.top; skipped = Add16(skipped, 1)) {
@@ -32,18 +32,19 @@ void DrawItems(const ListView& view) {
   }
   for (std::int16_t r = 1; r <= view.rows; r = Add16(r, 1)) {
     const Text shown = walker.Next(item) ? item : Text{};
-    popup::PrintPadded(r, 1, {}, 1);
-    popup::PrintPadded(r, 2, shown, Sub16(view.width, 1));
+    popup::PrintPadded(session, r, 1, {}, 1);
+    popup::PrintPadded(session, r, 2, shown, Sub16(view.width, 1));
   }
 }
 
 // Paints the current item's row across the interior.
-void PaintCurrent(const ListView& view, std::int16_t attr) {
+void PaintCurrent(Session& session, const ListView& view, std::int16_t attr) {
   if (view.count == 0) return;
-  const std::int16_t w = Table().windowCount;
+  const std::int16_t w = session.windows.table.windowCount;
   const std::int16_t row = Add16(Sub16(view.current, view.top), 1);
-  PaintRect(Add16(Table().winRow[w], row), Add16(Table().winCol[w], 1), 1, view.width, attr);
-  popup::PointAt(row, 1);
+  PaintRect(session.display, Add16(session.windows.table.winRow[w], row),
+            Add16(session.windows.table.winCol[w], 1), 1, view.width, attr);
+  popup::PointAt(session, row, 1);
 }
 
 // The first item after the current one that begins with `c`, else the
@@ -90,7 +91,7 @@ std::int16_t Target(const ListView& view, std::uint16_t key) {
   return found == 0 ? current : found;
 }
 
-void MoveBar(ListView& view, std::int16_t next) {
+void MoveBar(Session& session, ListView& view, std::int16_t next) {
   if (next == view.current) return;
   std::int16_t top = view.top;
   if (next < top) {
@@ -101,35 +102,36 @@ void MoveBar(ListView& view, std::int16_t next) {
   if (top != view.top) {
     view.top = top;
     view.current = next;
-    DrawItems(view);
+    DrawItems(session, view);
   } else {
-    PaintCurrent(view, view.attr);
+    PaintCurrent(session, view, view.attr);
     view.current = next;
   }
-  PaintCurrent(view, view.barAttr);
+  PaintCurrent(session, view, view.barAttr);
 }
 
 // Acts on the pointer events that came in: the wheel moves the bar, a press
 // on an item's row picks it. True when one was picked, `chosen` set.
-bool Pointed(ListView& view, std::int16_t& chosen) {
+bool Pointed(Session& session, ListView& view, std::int16_t& chosen) {
   PointerEvent event;
-  while (TakePointer(event)) {
+  while (TakePointer(session.display, event)) {
     if (view.count == 0) continue;
     if (event.action == PointerEvent::Action::WheelUp ||
         event.action == PointerEvent::Action::WheelDown) {
-      MoveBar(view, Target(view, event.action == PointerEvent::Action::WheelUp ? KeyUp : KeyDown));
+      MoveBar(session, view,
+              Target(view, event.action == PointerEvent::Action::WheelUp ? KeyUp : KeyDown));
       continue;
     }
     std::int16_t row = 0;
     std::int16_t col = 0;
     if (event.action != PointerEvent::Action::Press ||
-        !popup::CellInTop(event.row, event.col, row, col) || row < 1 || row > view.rows ||
+        !popup::CellInTop(session, event.row, event.col, row, col) || row < 1 || row > view.rows ||
         col < 1 || col > view.width) {
       continue;
     }
     const int item = int{view.top} + row - 1;
     if (item > view.count) continue;
-    MoveBar(view, static_cast<std::int16_t>(item));
+    MoveBar(session, view, static_cast<std::int16_t>(item));
     chosen = view.current;
     return true;
   }
@@ -138,11 +140,11 @@ bool Pointed(ListView& view, std::int16_t& chosen) {
 
 }  // namespace
 
-void PickList(const std::int16_t& row, const std::int16_t& col, const std::int16_t& height,
-              const std::int16_t& width, const std::int16_t& attr, const std::int16_t& barAttr,
-              const std::int16_t& frameStyle, const Text& title, const Text& items,
-              std::int16_t& choice) {
-  popup::RequireEightyColumns();
+void PickList(Session& session, const std::int16_t& row, const std::int16_t& col,
+              const std::int16_t& height, const std::int16_t& width, const std::int16_t& attr,
+              const std::int16_t& barAttr, const std::int16_t& frameStyle, const Text& title,
+              const Text& items, std::int16_t& choice) {
+  popup::RequireEightyColumns(session);
   if (height < 3 || width < 3) RunError(ErrorCode::IllegalFunctionCall);
   popup::RequireOnScreen(row, col, height, width);
   ListView view;
@@ -155,27 +157,27 @@ void PickList(const std::int16_t& row, const std::int16_t& col, const std::int16
   if (view.count > 0) view.current = choice >= 1 && choice <= view.count ? choice : 1;
   if (view.current > view.rows) view.top = Add16(Sub16(view.current, view.rows), 1);
 
-  const popup::Keeper keeper;
-  OpenWindow(row, col, height, width, attr, frameStyle, ShadowNone, DrawAtOnce);
-  TitleWindow(TitleTopCenter, popup::FittedTitle(title, width));
-  DrawItems(view);
-  PaintCurrent(view, view.barAttr);
+  const popup::Keeper keeper(session);
+  OpenWindow(session, row, col, height, width, attr, frameStyle, ShadowNone, DrawAtOnce);
+  TitleWindow(session, TitleTopCenter, popup::FittedTitle(title, width));
+  DrawItems(session, view);
+  PaintCurrent(session, view, view.barAttr);
   std::int16_t chosen = 0;
   for (;;) {
     std::uint16_t key = NoKey;
-    ReadKey(key);
+    ReadKey(session.display, key);
     if (key == NoKey || key == KeyEscape) break;
     if (key == KeyEnter) {
       chosen = view.current;
       break;
     }
     if (key == KeyPointer) {
-      if (Pointed(view, chosen)) break;
+      if (Pointed(session, view, chosen)) break;
       continue;
     }
-    if (view.count > 0) MoveBar(view, Target(view, key));
+    if (view.count > 0) MoveBar(session, view, Target(view, key));
   }
-  RemoveWindow();
+  RemoveWindow(session);
   keeper.PutBack();
   choice = chosen;
 }

@@ -5,7 +5,6 @@
 
 #include "popwin/common/checked.hpp"
 #include "popwin/common/error.hpp"
-#include "popwin/screen/display.hpp"
 #include "popwin/screen/keyboard.hpp"
 #include "popwin/screen/rect.hpp"
 #include "popwin/screen/text.hpp"
@@ -20,15 +19,18 @@ constexpr long kMaxItems = 32767;
 
 }  // namespace
 
-Keeper::Keeper() : frame_(Frame()), consoleCursorCell_(CurrentDisplay().consoleCursorCell) {}
+Keeper::Keeper(Session& session)
+    : session_(session),
+      frame_(session.windows.frame),
+      consoleCursorCell_(session.display.consoleCursorCell) {}
 
 void Keeper::PutBack() const {
-  Frame() = frame_;
-  CurrentDisplay().consoleCursorCell = consoleCursorCell_;
+  session_.windows.frame = frame_;
+  session_.display.consoleCursorCell = consoleCursorCell_;
 }
 
-void RequireEightyColumns() {
-  if (CurrentMachine().Columns() != kScreenColumns) RunError(ErrorCode::IllegalFunctionCall);
+void RequireEightyColumns(const Session& session) {
+  if (ScreenColumns(session.display) != kScreenColumns) RunError(ErrorCode::IllegalFunctionCall);
 }
 
 void RequireOnScreen(std::int16_t row, std::int16_t col, std::int16_t height, std::int16_t width) {
@@ -73,7 +75,8 @@ bool SameCharacter(std::uint8_t a, std::uint8_t b) {
   return fold(a) == fold(b);
 }
 
-void PrintPadded(std::int16_t row, std::int16_t col, Text text, std::int16_t width) {
+void PrintPadded(Session& session, std::int16_t row, std::int16_t col, Text text,
+                 std::int16_t width) {
   if (width < 1) return;
   std::array<char, kScreenColumns> cells{};
   const auto shown = std::min<std::size_t>(static_cast<std::size_t>(width), cells.size());
@@ -81,7 +84,7 @@ void PrintPadded(std::int16_t row, std::int16_t col, Text text, std::int16_t wid
   std::copy_n(text.begin(), taken, cells.begin());
   std::fill(cells.begin() + static_cast<std::ptrdiff_t>(taken),
             cells.begin() + static_cast<std::ptrdiff_t>(shown), ' ');
-  WindowPrintAt(row, col, Text(cells.data(), shown));
+  WindowPrintAt(session, row, col, Text(cells.data(), shown));
 }
 
 Text FittedTitle(Text title, std::int16_t width) {
@@ -90,7 +93,9 @@ Text FittedTitle(Text title, std::int16_t width) {
   return title.substr(0, static_cast<std::size_t>(room));
 }
 
-void PointAt(std::int16_t row, std::int16_t col) { WindowLocate(row, col); }
+void PointAt(Session& session, std::int16_t row, std::int16_t col) {
+  WindowLocate(session, row, col);
+}
 
 std::int16_t Label::Length() const { return Add16(Length16(before), Length16(rest)); }
 
@@ -120,26 +125,26 @@ std::int16_t HotkeyAttr(std::int16_t attr) { return static_cast<std::int16_t>(at
 
 std::int16_t DimAttr(std::int16_t attr) { return static_cast<std::int16_t>((attr & 0xF0) | 0x08); }
 
-std::int16_t PutLabel(std::int16_t row, std::int16_t col, const Label& label, std::int16_t attr,
-                      std::int16_t room, bool showHotkey) {
+std::int16_t PutLabel(Session& session, std::int16_t row, std::int16_t col, const Label& label,
+                      std::int16_t attr, std::int16_t room, bool showHotkey) {
   const auto fit = [&room](Text text) {
     const Text shown = text.substr(0, static_cast<std::size_t>(std::max<std::int16_t>(room, 0)));
     room = Sub16(room, Length16(shown));
     return shown;
   };
   const Text before = fit(label.before);
-  PutText(row, col, before, attr);
+  PutText(session.display, row, col, before, attr);
   std::int16_t written = Length16(before);
   const Text hot = label.hasHotkey ? fit(label.rest.substr(0, 1)) : Text{};
-  PutText(row, Add16(col, written), hot, showHotkey ? HotkeyAttr(attr) : attr);
+  PutText(session.display, row, Add16(col, written), hot, showHotkey ? HotkeyAttr(attr) : attr);
   written = Add16(written, Length16(hot));
   const Text after = fit(label.hasHotkey ? label.rest.substr(1) : label.rest);
-  PutText(row, Add16(col, written), after, attr);
+  PutText(session.display, row, Add16(col, written), after, attr);
   return Add16(written, Length16(after));
 }
 
-void DrawScrollBar(std::int16_t row, std::int16_t col, std::int16_t length, int position,
-                   int positions, std::int16_t attr) {
+void DrawScrollBar(Session& session, std::int16_t row, std::int16_t col, std::int16_t length,
+                   int position, int positions, std::int16_t attr) {
   constexpr std::int16_t kUp = 0x18;
   constexpr std::int16_t kDown = 0x19;
   constexpr std::int16_t kTrack = 0xB0;
@@ -149,18 +154,18 @@ void DrawScrollBar(std::int16_t row, std::int16_t col, std::int16_t length, int 
   const std::int16_t trackRow = arrows ? Add16(row, 1) : row;
   const std::int16_t track = arrows ? Sub16(length, 2) : length;
   if (arrows) {
-    FillRect(row, col, 1, 1, kUp, attr);
-    FillRect(Add16(row, Sub16(length, 1)), col, 1, 1, kDown, attr);
+    FillRect(session.display, row, col, 1, 1, kUp, attr);
+    FillRect(session.display, Add16(row, Sub16(length, 1)), col, 1, 1, kDown, attr);
   }
-  FillRect(trackRow, col, track, 1, kTrack, attr);
+  FillRect(session.display, trackRow, col, track, 1, kTrack, attr);
   const int clamped = std::clamp(position, 0, std::max(positions - 1, 0));
   const int thumb = positions <= 1 ? 0 : clamped * (track - 1) / (positions - 1);
-  FillRect(Add16(trackRow, Narrow16(thumb)), col, 1, 1, kThumb, attr);
+  FillRect(session.display, Add16(trackRow, Narrow16(thumb)), col, 1, 1, kThumb, attr);
 }
 
-bool CellInTop(std::int16_t row, std::int16_t col, std::int16_t& windowRow,
+bool CellInTop(const Session& session, std::int16_t row, std::int16_t col, std::int16_t& windowRow,
                std::int16_t& windowCol) {
-  const WindowTable& table = Table();
+  const WindowTable& table = session.windows.table;
   const std::int16_t w = table.windowCount;
   if (w == 0) return false;
   // Pointer cells come from outside and may lie anywhere in 16 bits, so the
@@ -173,12 +178,12 @@ bool CellInTop(std::int16_t row, std::int16_t col, std::int16_t& windowRow,
   return true;
 }
 
-std::int16_t ScreenRowOf(std::int16_t row) {
-  return Add16(Table().winRow[Table().windowCount], row);
+std::int16_t ScreenRowOf(const Session& session, std::int16_t row) {
+  return Add16(session.windows.table.winRow[session.windows.table.windowCount], row);
 }
 
-std::int16_t ScreenColOf(std::int16_t col) {
-  return Add16(Table().winCol[Table().windowCount], col);
+std::int16_t ScreenColOf(const Session& session, std::int16_t col) {
+  return Add16(session.windows.table.winCol[session.windows.table.windowCount], col);
 }
 
 }  // namespace popwin::popup

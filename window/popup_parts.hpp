@@ -7,7 +7,7 @@
 #include <cstdint>
 
 #include "popwin/common/text.hpp"
-#include "popwin/window/table.hpp"
+#include "popwin/window/session.hpp"
 
 namespace popwin::popup {
 
@@ -22,10 +22,11 @@ inline constexpr std::int16_t kScreenColumns = 80;
 // places on its focus.
 class Keeper {
  public:
-  Keeper();
+  explicit Keeper(Session& session);
   void PutBack() const;
 
  private:
+  Session& session_;
   FrameChars frame_;
   int consoleCursorCell_;
 };
@@ -33,7 +34,7 @@ class Keeper {
 // Stops with code 5 unless the screen has 80 columns: in the 40-column mode a
 // rectangle's rows lie 160 bytes apart, and a window would not give back all
 // it covers.
-void RequireEightyColumns();
+void RequireEightyColumns(const Session& session);
 
 // Stops with code 5 unless the rectangle lies wholly on the 80 x 25 screen.
 void RequireOnScreen(std::int16_t row, std::int16_t col, std::int16_t height, std::int16_t width);
@@ -65,7 +66,8 @@ class ListWalker {
 // Writes `text` at a position of the top window, cut or padded with blanks to
 // exactly `width` cells, in the window's attribute; a width below 1 writes
 // nothing. At most one screen row wide.
-void PrintPadded(std::int16_t row, std::int16_t col, Text text, std::int16_t width);
+void PrintPadded(Session& session, std::int16_t row, std::int16_t col, Text text,
+                 std::int16_t width);
 
 // The title as it fits between a window's corners with a frame cell left on
 // each side: its first width - 4 characters.
@@ -73,7 +75,7 @@ void PrintPadded(std::int16_t row, std::int16_t col, Text text, std::int16_t wid
 
 // Places the console cursor on a cell of the top window; the Keeper puts it
 // back.
-void PointAt(std::int16_t row, std::int16_t col);
+void PointAt(Session& session, std::int16_t row, std::int16_t col);
 
 // A label with its hotkey: `~` before a character makes that character the
 // hotkey, and is not drawn; only the first `~` that has a character after it
@@ -102,23 +104,23 @@ struct Label {
 // Writes a label at a screen position, at most `room` cells of it, in attr
 // with its hotkey in HotkeyAttr(attr) when `showHotkey`; gives the cells
 // written.
-std::int16_t PutLabel(std::int16_t row, std::int16_t col, const Label& label, std::int16_t attr,
-                      std::int16_t room, bool showHotkey = true);
+std::int16_t PutLabel(Session& session, std::int16_t row, std::int16_t col, const Label& label,
+                      std::int16_t attr, std::int16_t room, bool showHotkey = true);
 
 // A vertical scroll bar of `length` cells from the screen cell (row, col)
 // down: an arrow at each end when it has room for them and a track between,
 // with the thumb where `position` (0 to positions - 1) lies along it.
-void DrawScrollBar(std::int16_t row, std::int16_t col, std::int16_t length, int position,
-                   int positions, std::int16_t attr);
+void DrawScrollBar(Session& session, std::int16_t row, std::int16_t col, std::int16_t length,
+                   int position, int positions, std::int16_t attr);
 
 // Where a screen cell lies in the top window, as WindowPrintAt counts: the
 // interior from row 1, column 1, the frame lines row or column 0 and the
 // last. False for a cell outside the window and its frame.
-[[nodiscard]] bool CellInTop(std::int16_t row, std::int16_t col, std::int16_t& windowRow,
-                             std::int16_t& windowCol);
+[[nodiscard]] bool CellInTop(const Session& session, std::int16_t row, std::int16_t col,
+                             std::int16_t& windowRow, std::int16_t& windowCol);
 
 // The top window's interior cell (row, col) as a screen row and column.
-[[nodiscard]] std::int16_t ScreenRowOf(std::int16_t row);
-[[nodiscard]] std::int16_t ScreenColOf(std::int16_t col);
+[[nodiscard]] std::int16_t ScreenRowOf(const Session& session, std::int16_t row);
+[[nodiscard]] std::int16_t ScreenColOf(const Session& session, std::int16_t col);
 
 }  // namespace popwin::popup

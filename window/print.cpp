@@ -2,6 +2,7 @@
 #include "popwin/screen/text.hpp"
 #include "popwin/window.hpp"
 #include "window/hidden_output.hpp"
+#include "window/new_line.hpp"
 #include "window/select.hpp"
 
 namespace popwin {
@@ -10,8 +11,9 @@ namespace {
 
 constexpr char kBlank = ' ';
 
-// The one place the attribute of window output is decided: the window's own,
-// or its background and blink bits with `colour` added as the foreground.
+// The one place the attribute of window output is decided: the window's own
+// (colour 0), or its background and blink bits with `colour` as the
+// foreground added to them.
 std::int16_t OutputAttr(std::int16_t windowAttr, std::int16_t colour) {
   if (colour == 0) return windowAttr;
   return Add16(Mul16(16, Div16(windowAttr, 16)), colour);
@@ -42,8 +44,8 @@ void WordLength(std::int16_t& length, const Text& text) {
   length = end == text.size() ? Length16(text) : Narrow16(static_cast<long long>(end));
 }
 
-void WindowPutText(WindowTable& table, std::int16_t& win, const std::int16_t& colour,
-                   const Text& text) {
+void WindowPutText(Display& target, WindowTable& table, std::int16_t& win,
+                   const std::int16_t& colour, const Text& text) {
   SelectWindow(table, win);
   // With no window open there is nowhere to write: output changes nothing.
   if (table.windowCount == 0) return;
@@ -51,8 +53,8 @@ void WindowPutText(WindowTable& table, std::int16_t& win, const std::int16_t& co
   // Read once up to the write, which nothing before it can change.
   const std::int16_t cursorCol = table.winCursorCol[win];
   if (text.front() == kBlank && text.size() == 1 && cursorCol == 1) return;
-  PutText(Add16(table.winRow[win], table.winCursorRow[win]), Add16(table.winCol[win], cursorCol),
-          text, OutputAttr(table.winAttr[win], colour));
+  PutText(target, Add16(table.winRow[win], table.winCursorRow[win]),
+          Add16(table.winCol[win], cursorCol), text, OutputAttr(table.winAttr[win], colour));
   table.winCursorCol[win] = Add16(table.winCursorCol[win], Length16(text));
 }
 
@@ -62,41 +64,38 @@ void WindowPutText(WindowTable& table, std::int16_t& win, const std::int16_t& co
 
 void WordLength(std::int16_t& length, const Text& text) { steps::WordLength(length, text); }
 
-// Output into a hidden window goes to its face for the whole call; the
-// chunks of WindowPrint run under its own.
-void WindowPutText(std::int16_t& win, const std::int16_t& colour, const Text& text) {
-  WindowTable& table = Table();
+// Output into a hidden window goes to its face for the whole call.
+void WindowPutText(Session& session, std::int16_t& win, const std::int16_t& colour,
+                   const Text& text) {
+  WindowTable& table = session.windows.table;
   SelectWindow(table, win);
-  const HiddenWindowOutput toFace(win);
-  steps::WindowPutText(table, win, colour, text);
+  const OutputTarget output(session, win);
+  steps::WindowPutText(output.Target(), table, win, colour, text);
 }
 
 // The forms for a literal or a constant select the same window on a copy,
 // which nobody reads back.
-void WindowPutText(const std::int16_t& win, const std::int16_t& colour, const Text& text) {
+void WindowPutText(Session& session, const std::int16_t& win, const std::int16_t& colour,
+                   const Text& text) {
   std::int16_t selected = win;
-  WindowPutText(selected, colour, text);
+  WindowPutText(session, selected, colour, text);
 }
 
-void WindowPrint(const std::int16_t& win, const std::int16_t& colour, const Text& text,
-                 const std::int16_t& stayOnLine) {
+void WindowPrint(Session& session, const std::int16_t& win, const std::int16_t& colour,
+                 const Text& text, const std::int16_t& stayOnLine) {
   std::int16_t selected = win;
-  WindowPrint(selected, colour, text, stayOnLine);
+  WindowPrint(session, selected, colour, text, stayOnLine);
 }
 
-void WindowPrint(std::int16_t& win, const std::int16_t& colour, const Text& text,
+void WindowPrint(Session& session, std::int16_t& win, const std::int16_t& colour, const Text& text,
                  const std::int16_t& stayOnLine) {
   // The table is found once: every chunk reads and moves the cursor.
-  WindowTable& table = Table();
+  WindowTable& table = session.windows.table;
   SelectWindow(table, win);
   if (table.windowCount == 0) return;
-  // Into a hidden window the same output runs once more, onto its face;
-  // out here, so that the loop below stays as it is for every other window.
-  if (GoesToFace(win)) [[unlikely]] {
-    const HiddenWindowOutput toFace(win);
-    WindowPrint(win, colour, text, stayOnLine);
-    return;
-  }
+  // Into a hidden window every chunk and line advance goes to its face.
+  const OutputTarget output(session, win);
+  Display& target = output.Target();
   const std::int16_t lineWidth = Sub16(table.winWidth[win], 2);
   Text remaining = text;
   while (!remaining.empty()) {
@@ -111,11 +110,11 @@ void WindowPrint(std::int16_t& win, const std::int16_t& colour, const Text& text
     }
     const Text chunk = remaining.substr(0, static_cast<std::size_t>(n));
     remaining.remove_prefix(static_cast<std::size_t>(n));
-    if (RunsPastLine(table.winCursorCol[win], n, lineWidth)) WindowNewLine(win);
-    steps::WindowPutText(table, win, colour, chunk);
-    if (table.winCursorCol[win] >= lineWidth) WindowNewLine(win);
+    if (RunsPastLine(table.winCursorCol[win], n, lineWidth)) NewLineOn(target, table, win);
+    steps::WindowPutText(target, table, win, colour, chunk);
+    if (table.winCursorCol[win] >= lineWidth) NewLineOn(target, table, win);
   }
-  if (stayOnLine == 0) WindowNewLine(win);
+  if (stayOnLine == 0) NewLineOn(target, table, win);
 }
 
 }  // namespace popwin

@@ -5,10 +5,10 @@
 
 namespace popwin {
 
-void Pass(const PassSide& was, const PassSide& becomes, const Rect& area) {
-  StackState& stack = Stack();
-  SaveBuffer& saves = Table().screenSave;
-  Region region(area);
+void Pass(Session& session, const PassSide& was, const PassSide& becomes, const Rect& area) {
+  StackState& stack = session.windows.stack;
+  SaveBuffer& saves = session.windows.table.screenSave;
+  Region region(session, area);
   const int regionEnd = area.col + area.width;
   const auto overlap = [&](const Rect& rect, int& top, int& bottom, int& first, int& end) {
     top = std::max<int>(rect.row, area.row);

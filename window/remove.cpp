@@ -7,25 +7,26 @@
 
 namespace popwin {
 
-void RemoveWindow() {
-  const std::int16_t w = Table().windowCount;
-  Table().winCursorRow[w] = 1;
-  Table().winCursorCol[w] = 1;
-  if (Table().windowCount == 0) {
-    ConsolePrint("NO WINDOW TO REMOVE");
-    ConsoleNewLine();
+void RemoveWindow(Session& session) {
+  WindowTable& table = session.windows.table;
+  const std::int16_t w = table.windowCount;
+  table.winCursorRow[w] = 1;
+  table.winCursorCol[w] = 1;
+  if (table.windowCount == 0) {
+    ConsolePrint(session.display, "NO WINDOW TO REMOVE");
+    ConsoleNewLine(session.display);
     return;
   }
   // A hidden window covers nothing: it goes without a cell put back.
-  if (ForgetHiddenWindow(w)) {
-    Table().windowCount = Sub16(Table().windowCount, 1);
+  if (ForgetHiddenWindow(session, w)) {
+    table.windowCount = Sub16(table.windowCount, 1);
     return;
   }
-  const Rect covered = CoveredRect(Table().winRow[w], Table().winCol[w], Table().winHeight[w],
-                                   Table().winWidth[w], Table().winShadow[w]);
-  RestoreRect(covered.row, covered.col, covered.height, covered.width,
-              Table().screenSave.From(Table().winSaveOffset[w]));
-  Table().windowCount = Sub16(Table().windowCount, 1);
+  const Rect covered = CoveredRect(table.winRow[w], table.winCol[w], table.winHeight[w],
+                                   table.winWidth[w], table.winShadow[w]);
+  RestoreRect(session.display, covered.row, covered.col, covered.height, covered.width,
+              table.screenSave.From(table.winSaveOffset[w]));
+  table.windowCount = Sub16(table.windowCount, 1);
 }
 
 }  // namespace popwin

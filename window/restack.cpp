@@ -4,9 +4,9 @@
 
 namespace popwin {
 
-StackChange RaiseChange(std::int16_t level) {
-  const std::int16_t top = Table().windowCount;
-  StackChange change = UnchangedFrom(level);
+StackChange RaiseChange(const Session& session, std::int16_t level) {
+  const std::int16_t top = session.windows.table.windowCount;
+  StackChange change = UnchangedFrom(session, level);
   change.kind = StackChange::Kind::Raise;
   change.target = level;
   for (std::int16_t above = level; above < top; ++above) change.from[above] = Add16(above, 1);
@@ -14,9 +14,9 @@ StackChange RaiseChange(std::int16_t level) {
   return change;
 }
 
-StackChange LowerChange(std::int16_t level) {
+StackChange LowerChange(const Session& session, std::int16_t level) {
   // Every window is put back: the one lowered now lies under all of them.
-  StackChange change = UnchangedFrom(1);
+  StackChange change = UnchangedFrom(session, 1);
   change.kind = StackChange::Kind::Lower;
   change.target = level;
   change.from[1] = level;
@@ -24,16 +24,16 @@ StackChange LowerChange(std::int16_t level) {
   return change;
 }
 
-void RaiseWindow(const std::int16_t& level) {
-  RequireOpenLevel(level, Place::Here());
-  if (level == Table().windowCount) return;
-  ChangeStack(RaiseChange(level), Place::Here());
+void RaiseWindow(Session& session, const std::int16_t& level) {
+  RequireOpenLevel(session, level, Place::Here());
+  if (level == session.windows.table.windowCount) return;
+  ChangeStack(session, RaiseChange(session, level), Place::Here());
 }
 
-void LowerWindow(const std::int16_t& level) {
-  RequireOpenLevel(level, Place::Here());
+void LowerWindow(Session& session, const std::int16_t& level) {
+  RequireOpenLevel(session, level, Place::Here());
   if (level == 1) return;
-  ChangeStack(LowerChange(level), Place::Here());
+  ChangeStack(session, LowerChange(session, level), Place::Here());
 }
 
 }  // namespace popwin

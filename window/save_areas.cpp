@@ -7,8 +7,8 @@
 
 namespace popwin {
 
-void MoveSaveAreas(const Plan& plan, const StackChange& change) {
-  StackState& stack = Stack();
+void MoveSaveAreas(Session& session, const Plan& plan, const StackChange& change) {
+  StackState& stack = session.windows.stack;
   // A shown window's save area, or a hidden one's face, by its level before
   // the change; only the windows whose offset changes move.
   const auto kept = [&](std::int16_t level, int offset) {
@@ -17,7 +17,7 @@ void MoveSaveAreas(const Plan& plan, const StackChange& change) {
     const bool hidden = window.hidden != 0;
     const auto cells =
         static_cast<int>(hidden ? FaceCells(window) : CellsOf(covered.height, covered.width));
-    return Run(hidden ? stack.hiddenFaces : Table().screenSave, offset, cells);
+    return Run(hidden ? stack.hiddenFaces : session.windows.table.screenSave, offset, cells);
   };
   // A raise moves every other window down a level and a lower every other
   // one up, each by the target's reservation: they shift in place, in the

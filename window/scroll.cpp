@@ -2,6 +2,7 @@
 #include "popwin/common/checked.hpp"
 #include "popwin/window.hpp"
 #include "window/hidden_output.hpp"
+#include "window/new_line.hpp"
 #include "window/select.hpp"
 
 namespace popwin {
@@ -16,42 +17,54 @@ bool FitsByte(std::int16_t v) { return v >= 0 && v <= 0xFF; }
 // bytes, so the attribute's low byte goes to BH as it is; an interior whose
 // 0-based corners do not fit in bytes, or that is empty, is not scrolled,
 // which keeps the request from ever reaching rows outside the window.
-void ScrollInterior(const WindowTable& table, std::int16_t win) {
+void ScrollInterior(Display& target, const WindowTable& table, std::int16_t win) {
   const std::int16_t top = table.winRow[win];
   const std::int16_t left = table.winCol[win];
   const std::int16_t bottom = Sub16(Add16(table.winRow[win], table.winHeight[win]), 3);
   const std::int16_t right = Sub16(Add16(table.winCol[win], table.winWidth[win]), 3);
   if (!FitsByte(top) || !FitsByte(left) || !FitsByte(bottom) || !FitsByte(right)) return;
   if (bottom < top || right < left) return;
-  ScrollUp(kScrollOneLine, LowByte(table.winAttr[win]), LowByte(top), LowByte(left),
+  ScrollUp(target, kScrollOneLine, LowByte(table.winAttr[win]), LowByte(top), LowByte(left),
            LowByte(bottom), LowByte(right));
 }
 
-}  // namespace
+// The cursor's part of WindowNewLine, under its name so that an error in it
+// names the operation: false when the interior has to scroll.
+namespace steps {
 
-void WindowNewLine(std::int16_t& win) {
-  WindowTable& table = Table();
-  SelectWindow(table, win);
+bool WindowNewLine(WindowTable& table, std::int16_t win) {
   table.winCursorCol[win] = 1;
   // Level 0 stands for no window: its cursor column is reset and nothing
   // else happens, so the screen stays as it is.
-  if (table.windowCount == 0) return;
+  if (table.windowCount == 0) return true;
   if (table.winCursorRow[win] < Sub16(table.winHeight[win], 2)) {
     table.winCursorRow[win] = Add16(table.winCursorRow[win], 1);
-    return;
+    return true;
   }
-  // Only the scroll touches cells: a hidden window's face scrolls.
-  if (GoesToFace(win)) [[unlikely]] {
-    const HiddenWindowOutput toFace(win);
-    ScrollInterior(table, win);
-    return;
-  }
-  ScrollInterior(table, win);
+  return false;
 }
 
-void WindowNewLine(const std::int16_t& win) {
+}  // namespace steps
+
+}  // namespace
+
+void NewLineOn(Display& target, WindowTable& table, std::int16_t win) {
+  if (steps::WindowNewLine(table, win)) return;
+  ScrollInterior(target, table, win);
+}
+
+void WindowNewLine(Session& session, std::int16_t& win) {
+  WindowTable& table = session.windows.table;
+  SelectWindow(table, win);
+  if (steps::WindowNewLine(table, win)) return;
+  // Only the scroll touches cells: a hidden window's face scrolls.
+  const OutputTarget output(session, win);
+  ScrollInterior(output.Target(), table, win);
+}
+
+void WindowNewLine(Session& session, const std::int16_t& win) {
   std::int16_t selected = win;
-  WindowNewLine(selected);
+  WindowNewLine(session, selected);
 }
 
 }  // namespace popwin

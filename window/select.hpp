@@ -12,6 +12,4 @@ inline void SelectWindow(const WindowTable& table, std::int16_t& win) {
   if (win < 1 || win > table.windowCount) win = table.windowCount;
 }
 
-inline void SelectWindow(std::int16_t& win) { SelectWindow(Table(), win); }
-
 }  // namespace popwin

@@ -11,16 +11,17 @@ namespace popwin {
 
 namespace {
 
-WindowRow ReadRow(std::int16_t level) {
-  const WindowTable& table = Table();
-  return WindowRow{table.winRow[level],     table.winHeight[level],    table.winCol[level],
-                   table.winWidth[level],   table.winAttr[level],      table.winFrame[level],
-                   table.winShadow[level],  table.winCursorRow[level], table.winCursorCol[level],
-                   Stack().winHidden[level]};
+WindowRow ReadRow(const Session& session, std::int16_t level) {
+  const WindowTable& table = session.windows.table;
+  return WindowRow{table.winRow[level],       table.winHeight[level],
+                   table.winCol[level],       table.winWidth[level],
+                   table.winAttr[level],      table.winFrame[level],
+                   table.winShadow[level],    table.winCursorRow[level],
+                   table.winCursorCol[level], session.windows.stack.winHidden[level]};
 }
 
-void WriteRow(std::int16_t level, const WindowRow& window) {
-  WindowTable& table = Table();
+void WriteRow(Session& session, std::int16_t level, const WindowRow& window) {
+  WindowTable& table = session.windows.table;
   table.winRow[level] = window.row;
   table.winHeight[level] = window.height;
   table.winCol[level] = window.col;
@@ -30,7 +31,7 @@ void WriteRow(std::int16_t level, const WindowRow& window) {
   table.winShadow[level] = window.shadow;
   table.winCursorRow[level] = window.cursorRow;
   table.winCursorCol[level] = window.cursorCol;
-  Stack().winHidden[level] = window.hidden;
+  session.windows.stack.winHidden[level] = window.hidden;
 }
 
 // Whether a window's place and size are so small that no sum of drawing it
@@ -52,13 +53,14 @@ void RequireArea(int offset, std::size_t cells, Place at) {
 
 }  // namespace
 
-Plan MakePlan(const StackChange& change, Place at) {
+Plan MakePlan(const Session& session, const StackChange& change, Place at) {
+  const WindowTable& table = session.windows.table;
   Plan plan;
   plan.lowest = change.lowest;
-  plan.top = Table().windowCount;
+  plan.top = table.windowCount;
   for (std::int16_t level = plan.lowest; level <= plan.top; ++level) {
-    plan.before[level] = ReadRow(level);
-    plan.offsetBefore[level] = Table().winSaveOffset[level];
+    plan.before[level] = ReadRow(session, level);
+    plan.offsetBefore[level] = table.winSaveOffset[level];
   }
   for (std::int16_t level = plan.lowest; level <= plan.top; ++level) {
     const std::int16_t from = change.from[level];
@@ -95,7 +97,7 @@ Plan MakePlan(const StackChange& change, Place at) {
   // What goes back: each level's save area by the reservation rule, as
   // opening the windows in the new order would place them. A hidden window
   // keeps its reservation, and its face lies where its save area would.
-  int offset = Table().winSaveOffset[plan.lowest];
+  int offset = table.winSaveOffset[plan.lowest];
   for (std::int16_t level = plan.lowest; level <= plan.top; ++level) {
     const WindowRow& window = plan.after[level];
     // Only the moved window has a place that was not checked above.
@@ -127,31 +129,33 @@ namespace {
 
 }  // namespace
 
-void Rearrange(const Plan& plan) {
-  StackState& stack = Stack();
+void Rearrange(Session& session, const Plan& plan) {
+  WindowTable& table = session.windows.table;
+  StackState& stack = session.windows.stack;
   for (std::int16_t level = plan.lowest; level <= plan.top; ++level) {
     const WindowRow& before = plan.before[level];
     const WindowRow& after = plan.after[level];
     if (before.hidden != 0) stack.hiddenCount = Sub16(stack.hiddenCount, 1);
     if (after.hidden != 0) stack.hiddenCount = Add16(stack.hiddenCount, 1);
     // Most rows of a change stay as they are.
-    if (!(before == after)) WriteRow(level, after);
-    Table().winSaveOffset[level] = plan.offsetAfter[level];
+    if (!(before == after)) WriteRow(session, level, after);
+    table.winSaveOffset[level] = plan.offsetAfter[level];
   }
   // As OpenWindow of the top window writes it; there is no level above 30.
   if (plan.top < kMaxWindows) {
-    Table().winSaveOffset[plan.top + 1] = plan.offsetAfter[plan.top + 1];
+    table.winSaveOffset[plan.top + 1] = plan.offsetAfter[plan.top + 1];
   }
 }
 
-void RequireOpenLevel(std::int16_t level, Place at) {
-  if (level < 1 || level > Table().windowCount) RunError(ErrorCode::SubscriptOutOfRange, at);
+void RequireOpenLevel(const Session& session, std::int16_t level, Place at) {
+  if (level < 1 || level > session.windows.table.windowCount)
+    RunError(ErrorCode::SubscriptOutOfRange, at);
 }
 
-StackChange UnchangedFrom(std::int16_t lowest) {
+StackChange UnchangedFrom(const Session& session, std::int16_t lowest) {
   StackChange change;
   change.lowest = lowest;
-  for (std::int16_t level = lowest; level <= Table().windowCount; ++level) {
+  for (std::int16_t level = lowest; level <= session.windows.table.windowCount; ++level) {
     change.from[level] = level;
   }
   return change;
@@ -178,12 +182,12 @@ void RequireDrawableAt(std::int16_t row, std::int16_t col, std::int16_t height, 
   if (!fits) RunError(ErrorCode::Overflow, at);
 }
 
-void ChangeStack(const StackChange& change, Place at) {
-  const Plan plan = MakePlan(change, at);
-  if (FitsTheScreen(plan)) {
-    ChangeCellByCell(plan, change);
+void ChangeStack(Session& session, const StackChange& change, Place at) {
+  const Plan plan = MakePlan(session, change, at);
+  if (FitsTheScreen(session, plan)) {
+    ChangeCellByCell(session, plan, change);
   } else {
-    ChangeByReopening(plan, change);
+    ChangeByReopening(session, plan, change);
   }
 }
 

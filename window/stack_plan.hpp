@@ -8,7 +8,7 @@
 #include <cstdint>
 
 #include "popwin/common/checked_array.hpp"
-#include "popwin/window/table.hpp"
+#include "popwin/window/session.hpp"
 #include "window/geometry.hpp"
 #include "window/lift.hpp"
 
@@ -76,23 +76,23 @@ struct Plan {
 
 // Works out every position, save area and face `change` needs, stopping with
 // code 6 or 9 at `at` when one does not fit; nothing changes here.
-[[nodiscard]] Plan MakePlan(const StackChange& change, Place at);
+[[nodiscard]] Plan MakePlan(const Session& session, const StackChange& change, Place at);
 
 // The table's rows and save offsets of the new order; nothing here can stop.
-void Rearrange(const Plan& plan);
+void Rearrange(Session& session, const Plan& plan);
 
 // The change by taking the windows from plan.lowest up off the screen and
 // putting them back; any place, on the screen or off it, in any mode.
-void ChangeByReopening(const Plan& plan, const StackChange& change);
+void ChangeByReopening(Session& session, const Plan& plan, const StackChange& change);
 
 // Whether the change can go cell by cell: an 80-column screen, and every
 // window it takes off or puts on, at each place it has, with its covered
 // rectangle wholly on the screen.
-[[nodiscard]] bool FitsTheScreen(const Plan& plan);
+[[nodiscard]] bool FitsTheScreen(const Session& session, const Plan& plan);
 
 // The same change worked out cell by cell, with one read and one write of
 // the screen: what it leaves on the screen, in the save areas and in the
 // hidden windows' faces is what ChangeByReopening leaves there.
-void ChangeCellByCell(const Plan& plan, const StackChange& change);
+void ChangeCellByCell(Session& session, const Plan& plan, const StackChange& change);
 
 }  // namespace popwin

@@ -2,14 +2,12 @@
 
 #include <algorithm>
 
+#include "popwin/window/session.hpp"
+
 namespace popwin {
 
-namespace detail {
-WindowState builtInWindows;
-}  // namespace detail
-
-void InitWindowTable() {
-  WindowTable& table = Table();
+void InitWindowTable(Session& session) {
+  WindowTable& table = session.windows.table;
   table.maxWindows = kMaxWindows;
   table.saveBufferSize = kSaveBufferSize;
   for (LevelArray* field : {&table.winRow, &table.winHeight, &table.winCol, &table.winWidth,
@@ -22,8 +20,8 @@ void InitWindowTable() {
   }
 }
 
-bool SaveBufferGuardsIntact() {
-  const WindowTable& table = Table();
+bool SaveBufferGuardsIntact(const Session& session) {
+  const WindowTable& table = session.windows.table;
   const auto armed = [](ScreenCell cell) { return cell == kSaveGuardCell; };
   return std::all_of(table.frontGuard.begin(), table.frontGuard.end(), armed) &&
          std::all_of(table.backGuard.begin(), table.backGuard.end(), armed);

@@ -88,7 +88,7 @@ std::int16_t CountLines(Text text, std::int16_t lineWidth) {
   return static_cast<std::int16_t>(lines);
 }
 
-void Draw(const Viewer& viewer) {
+void Draw(Session& session, const Viewer& viewer) {
   RowWalker walker(viewer.text, viewer.lineWidth);
   Text row;
   for (std::int16_t skipped = 1; skipped < viewer.top; skipped = Add16(skipped, 1)) {
@@ -96,11 +96,11 @@ void Draw(const Viewer& viewer) {
   }
   for (std::int16_t r = 1; r <= viewer.rows; r = Add16(r, 1)) {
     const Text shown = walker.Next(row) ? row : Text{};
-    popup::PrintPadded(r, 1, {}, 1);
-    popup::PrintPadded(r, 2, shown, Add16(viewer.lineWidth, 1));
+    popup::PrintPadded(session, r, 1, {}, 1);
+    popup::PrintPadded(session, r, 2, shown, Add16(viewer.lineWidth, 1));
   }
-  popup::DrawScrollBar(Add16(viewer.row, 1), Add16(viewer.col, Sub16(viewer.width, 1)), viewer.rows,
-                       viewer.top - 1, viewer.lastTop, PopupAttr);
+  popup::DrawScrollBar(session, Add16(viewer.row, 1), Add16(viewer.col, Sub16(viewer.width, 1)),
+                       viewer.rows, viewer.top - 1, viewer.lastTop, PopupAttr);
   // " top/lines " in the bottom frame, right-aligned; left out where the
   // frame has no room for it.
   std::array<char, 8> topDigits{};
@@ -125,10 +125,12 @@ void Draw(const Viewer& viewer) {
   const std::int16_t cells = Length16(shown);
   if (cells <= Sub16(viewer.width, 4)) {
     const std::int16_t bottom = Add16(viewer.row, Sub16(viewer.height, 1));
-    FillRect(bottom, Add16(viewer.col, 1), 1, Sub16(viewer.width, 2), kBottomEdge, PopupAttr);
-    PutText(bottom, Sub16(Add16(viewer.col, Sub16(viewer.width, 2)), cells), shown, PopupAttr);
+    FillRect(session.display, bottom, Add16(viewer.col, 1), 1, Sub16(viewer.width, 2), kBottomEdge,
+             PopupAttr);
+    PutText(session.display, bottom, Sub16(Add16(viewer.col, Sub16(viewer.width, 2)), cells), shown,
+            PopupAttr);
   }
-  popup::PointAt(1, 2);
+  popup::PointAt(session, 1, 2);
 }
 
 std::int16_t Scrolled(const Viewer& viewer, std::uint16_t key) {
@@ -180,9 +182,9 @@ int TopAtScrollBar(const Viewer& viewer, const PointerEvent& event) {
 
 // Acts on the pointer events that came in; `dragging` says that the button
 // went down on the track and is held.
-void Pointed(Viewer& viewer, bool& dragging) {
+void Pointed(Session& session, Viewer& viewer, bool& dragging) {
   PointerEvent event;
-  while (TakePointer(event)) {
+  while (TakePointer(session.display, event)) {
     int next = viewer.top;
     switch (event.action) {
       case PointerEvent::Action::WheelUp:
@@ -210,9 +212,10 @@ void Pointed(Viewer& viewer, bool& dragging) {
 
 }  // namespace
 
-void ViewText(const Text& title, const Text& text, const std::int16_t& row, const std::int16_t& col,
-              const std::int16_t& height, const std::int16_t& width, std::int16_t& line) {
-  popup::RequireEightyColumns();
+void ViewText(Session& session, const Text& title, const Text& text, const std::int16_t& row,
+              const std::int16_t& col, const std::int16_t& height, const std::int16_t& width,
+              std::int16_t& line) {
+  popup::RequireEightyColumns(session);
   if (height < kMinHeight || width < kMinWidth) RunError(ErrorCode::IllegalFunctionCall);
   popup::RequireOnScreen(row, col, height, width);
   Viewer viewer;
@@ -227,30 +230,31 @@ void ViewText(const Text& title, const Text& text, const std::int16_t& row, cons
   viewer.lastTop = std::max<std::int16_t>(1, Add16(Sub16(viewer.lines, viewer.rows), 1));
   viewer.top = std::clamp<std::int16_t>(line, 1, viewer.lastTop);
 
-  const popup::Keeper keeper;
-  OpenWindow(row, col, height, width, PopupAttr, FrameSingle, ShadowLowerRight, DrawAtOnce);
-  TitleWindow(TitleTopCenter, popup::FittedTitle(title, width));
+  const popup::Keeper keeper(session);
+  OpenWindow(session, row, col, height, width, PopupAttr, FrameSingle, ShadowLowerRight,
+             DrawAtOnce);
+  TitleWindow(session, TitleTopCenter, popup::FittedTitle(title, width));
   bool dragging = false;
   for (;;) {
-    Draw(viewer);
+    Draw(session, viewer);
     std::uint16_t key = NoKey;
-    ReadKey(key);
+    ReadKey(session.display, key);
     if (key == NoKey || key == KeyEscape || key == KeyEnter) break;
     if (key == KeyPointer) {
-      Pointed(viewer, dragging);
+      Pointed(session, viewer, dragging);
     } else {
       viewer.top = Scrolled(viewer, key);
     }
   }
-  RemoveWindow();
+  RemoveWindow(session);
   keeper.PutBack();
   line = viewer.top;
 }
 
-void ViewText(const Text& title, const Text& text, const std::int16_t& row, const std::int16_t& col,
-              const std::int16_t& height, const std::int16_t& width) {
+void ViewText(Session& session, const Text& title, const Text& text, const std::int16_t& row,
+              const std::int16_t& col, const std::int16_t& height, const std::int16_t& width) {
   std::int16_t line = 1;
-  ViewText(title, text, row, col, height, width, line);
+  ViewText(session, title, text, row, col, height, width, line);
 }
 
 }  // namespace popwin

@@ -53,8 +53,11 @@ if(CONFIG)
   endif()
 endif()
 
-# Exactly the public headers, each under popwin/ as the tree has it.
+# Exactly the public headers, each under popwin/ as the tree has it, and the
+# header that names the build's machine, from the machine's own folder.
 file(GLOB_RECURSE publicHeaders RELATIVE "${SOURCE_DIR}/include" "${SOURCE_DIR}/include/*")
+file(GLOB_RECURSE machineHeaders RELATIVE "${SOURCE_DIR}/emu/include" "${SOURCE_DIR}/emu/include/*")
+list(APPEND publicHeaders ${machineHeaders})
 file(GLOB_RECURSE installedHeaders RELATIVE "${prefix}/${INCLUDEDIR}" "${prefix}/${INCLUDEDIR}/*")
 list(SORT publicHeaders)
 list(SORT installedHeaders)

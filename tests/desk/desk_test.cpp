@@ -28,11 +28,11 @@ using desk::Input;
 using desk::Pointer;
 using Action = desk::Pointer::Action;
 
-constexpr std::uint16_t kKeyH = emu::PcKeyWord('h');
-constexpr std::uint16_t kKeyS = emu::PcKeyWord('s');
-constexpr std::uint16_t kKeyM = emu::PcKeyWord('m');
-constexpr std::uint16_t kKeyT = emu::PcKeyWord('t');
-constexpr std::uint16_t kKeyQ = emu::PcKeyWord('q');
+constexpr std::uint16_t KeyH = emu::PcKeyWord('h');
+constexpr std::uint16_t KeyS = emu::PcKeyWord('s');
+constexpr std::uint16_t KeyM = emu::PcKeyWord('m');
+constexpr std::uint16_t KeyT = emu::PcKeyWord('t');
+constexpr std::uint16_t KeyQ = emu::PcKeyWord('q');
 
 // Each window's attribute as the desk opens it, by number: what tells the
 // table's rows apart.
@@ -135,8 +135,8 @@ TEST_F(DeskTest, OpensFourTitledWindowsOnTheBackdropUnderTheStatusLine) {
 // one the desk records, which the table's stack must agree with; and
 // removing every window still gives back the backdrop.
 TEST_F(DeskTest, KeysRestackHideAndShowAsTheDeskRecordsThem) {
-  constexpr std::uint16_t H = kKeyH;
-  constexpr std::uint16_t S = kKeyS;
+  constexpr std::uint16_t H = KeyH;
+  constexpr std::uint16_t S = KeyS;
   struct Case {
     const char* name;
     std::vector<std::uint16_t> keys;
@@ -271,7 +271,7 @@ TEST_F(DeskTest, APressOnTheBackdropOrInsideAWindowPicksNothingUp) {
 }
 
 TEST_F(DeskTest, AHiddenWindowTakesNoPressTheWindowUnderItDoes) {
-  Handle({Key(kKeyH)});
+  Handle({Key(KeyH)});
   EXPECT_EQ(desk_.WindowAt(13, 50), 2);
   Handle({At(Action::Press, 13, 50), At(Action::Release, 13, 50)});
   EXPECT_EQ(desk_.Current(), 2);
@@ -281,7 +281,7 @@ TEST_F(DeskTest, AHiddenWindowTakesNoPressTheWindowUnderItDoes) {
 // A key lets go of a window picked up, so that a release never moves the
 // window a key brought to the top.
 TEST_F(DeskTest, AKeyLetsGoOfTheWindowPickedUp) {
-  for (const std::uint16_t key : {kKeyH, KeyTab, KeyRight}) {
+  for (const std::uint16_t key : {KeyH, KeyTab, KeyRight}) {
     SCOPED_TRACE(::testing::Message() << std::hex << key);
     ResetSession();
     desk_ = Desk();
@@ -303,12 +303,12 @@ TEST_F(DeskTest, TheMenuDoesTheActionChosenAndEscapeLeavesAllAsItWas) {
 
   TypeKeys(Words({KeyDown, KeyEscape}));
   const std::vector<std::uint16_t> before = Cells();
-  ASSERT_TRUE(desk_.Handle(Key(kKeyM)));
+  ASSERT_TRUE(desk_.Handle(Key(KeyM)));
   EXPECT_EQ(Cells(), before);
 
   // A letter picks the item that begins with it: S shows the window.
-  TypeKeys(Words({kKeyS, KeyEnter}));
-  ASSERT_TRUE(desk_.Handle(Key(kKeyM)));
+  TypeKeys(Words({KeyS, KeyEnter}));
+  ASSERT_TRUE(desk_.Handle(Key(KeyM)));
   EXPECT_TRUE(HiddenOnes().empty());
   EXPECT_EQ(Cells(), opened_);
 
@@ -324,14 +324,14 @@ TEST_F(DeskTest, QuittingAsksAndOnlyYesCloses) {
     bool stays;
   };
   const Case cases[] = {
-      {kKeyQ, {KeyEnter}, false},
+      {KeyQ, {KeyEnter}, false},
       {emu::PcKeyWord('Q'), {emu::PcKeyWord('y')}, false},
       {KeyEscape, {KeyEscape}, true},
-      {kKeyQ, {KeyRight, KeyEnter}, true},
-      {kKeyQ, {emu::PcKeyWord('n')}, true},
+      {KeyQ, {KeyRight, KeyEnter}, true},
+      {KeyQ, {emu::PcKeyWord('n')}, true},
       // The keys run out: the question is cancelled, and the next key
       // request ends the desk.
-      {kKeyQ, {}, true},
+      {KeyQ, {}, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message() << std::hex << c.key);
@@ -350,7 +350,7 @@ TEST_F(DeskTest, ANewTitleReplacesTheOldOnTheFrameLine) {
   for (const emu::Key& key : Typed("To do")) keys.push_back(key);
   keys.push_back(emu::Key::Pressed(KeyEnter));
   TypeKeys(keys);
-  ASSERT_TRUE(desk_.Handle(Key(kKeyT)));
+  ASSERT_TRUE(desk_.Handle(Key(KeyT)));
   EXPECT_EQ(desk_.Window(4).title, "To do");
   EXPECT_EQ(TextRows()[11].substr(TextRows()[11].find("╒")),
             "╒═════════[ To do ]══════════╕▒▒▒▒▒▒▒");
@@ -385,10 +385,10 @@ TEST_F(DeskTest, ANewTitleReplacesTheOldOnTheFrameLine) {
 }
 
 TEST_F(DeskTest, ActionsOnNoCurrentWindowDoNothing) {
-  Handle({Key(kKeyH), Key(kKeyH), Key(kKeyH), Key(kKeyH)});
+  Handle({Key(KeyH), Key(KeyH), Key(KeyH), Key(KeyH)});
   const std::vector<std::uint16_t> allHidden = Cells();
   TypeKeys(Typed("never\r"));
-  Handle({Key(kKeyT), Key(KeyRight), At(Action::Press, 3, 4), At(Action::Release, 9, 9)});
+  Handle({Key(KeyT), Key(KeyRight), At(Action::Press, 3, 4), At(Action::Release, 9, 9)});
   EXPECT_EQ(Cells(), allHidden);
   EXPECT_EQ(desk_.Window(1).title, "Notes");
 }

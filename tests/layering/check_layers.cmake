@@ -48,12 +48,61 @@ set(std "<[a-z_]+>$")
 allow(common "^(\"popwin/common/|${std})" "common may include only itself and the standard library")
 allow(emu "^(\"popwin/(common|emu)/|${std})"
       "emu may include only common, emu and the standard library")
-allow(screen "^(\"popwin/(common|emu|screen)/|\"popwin/screen\\.hpp\"|\"screen/|${std})"
+allow(screen "^(\"popwin/(common|emu|screen)/|\"popwin/(screen|machine)\\.hpp\"|\"screen/|${std})"
       "screen may include only common, emu, screen and the standard library")
 allow(window
       "^(\"popwin/(common|screen|window)/|\"popwin/(screen|window)\\.hpp\"|\"window/|${std})"
       "window may include only common, screen, window and the standard library")
 allow(term "^(\"popwin/|\"term/|<)" "term may not include the programs or the tests")
+
+# Every line of the layer's files that matches `pattern`, as "file: line".
+function(lines_naming layer pattern out)
+  file(GLOB_RECURSE sources RELATIVE "${ROOT}"
+    "${ROOT}/${layer}/*.hpp" "${ROOT}/${layer}/*.cpp"
+    "${ROOT}/include/popwin/${layer}/*.hpp" "${ROOT}/include/popwin/${layer}.hpp")
+  set(found "")
+  foreach(source IN LISTS sources)
+    # Read whole and split by hand: a semicolon or a bracket in a line would
+    # otherwise split it or join it to the next as list elements.
+    file(READ "${ROOT}/${source}" text)
+    string(REPLACE ";" "<semicolon>" text "${text}")
+    string(REPLACE "[" "<open>" text "${text}")
+    string(REPLACE "]" "<close>" text "${text}")
+    string(REPLACE "\n" ";" lines "${text}")
+    foreach(line IN LISTS lines)
+      if(line MATCHES "${pattern}")
+        list(APPEND found "${source}: ${line}")
+      endif()
+    endforeach()
+  endforeach()
+  set(${out} "${found}" PARENT_SCOPE)
+endfunction()
+
+# The window layer asks the screen layer for all it needs of the machine:
+# no window-layer file names it, in code or in an include.
+lines_naming(window "CurrentMachine|emu::|(^|[^A-Za-z_])Machine([^A-Za-z_]|$)|popwin/machine\\.hpp"
+             named)
+foreach(entry IN LISTS named)
+  list(APPEND violations "${entry}: the window layer names the machine")
+endforeach()
+
+# The current session is read at the edge only: by the window layer's facade
+# file and the file that keeps it, by the front-end's run of a program, and
+# in the screen layer's public headers by one-line facades that hand it on
+# (and by the declaration of CurrentDisplay itself).
+set(current "CurrentSession|CurrentDisplay|CurrentMachine|currentSession")
+set(keepers "^(window/facade\\.cpp|window/current_session\\.cpp|term/run\\.cpp|include/popwin/window/session\\.hpp): ")
+set(handedOn "^include/popwin/screen/[a-z_]+\\.hpp: .*([A-Za-z]+\\(CurrentDisplay\\(\\)|Display& CurrentDisplay\\(\\)<semicolon>|CurrentMachine\\(\\) { return CurrentDisplay\\(\\)\\.machine<semicolon> })")
+foreach(layer common emu screen window term)
+  lines_naming(${layer} "${current}" reading)
+  foreach(entry IN LISTS reading)
+    string(REGEX MATCH "^[^:]+: [ \t]*//" comment "${entry}")
+    if(comment OR entry MATCHES "${keepers}" OR entry MATCHES "${handedOn}")
+      continue()
+    endif()
+    list(APPEND violations "${entry}: only the facades read the current session")
+  endforeach()
+endforeach()
 
 if(violations)
   list(JOIN violations "\n  " report)

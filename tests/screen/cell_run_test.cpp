@@ -35,10 +35,11 @@ TEST_F(CellRunTest, VisitsOnlyTheCellsOnTheScreen) {
     SCOPED_TRACE(c.name);
     machine_.SetMode(c.mode);
     std::vector<int> ks;
-    ForEachCellOfRun(QueryVideo(), c.start, c.count, [&](int k, std::uint16_t offset) {
-      EXPECT_EQ(offset, static_cast<std::uint16_t>(c.start + 2 * k));
-      ks.push_back(k);
-    });
+    ForEachCellOfRun(QueryVideo(session_.display), c.start, c.count,
+                     [&](int k, std::uint16_t offset) {
+                       EXPECT_EQ(offset, static_cast<std::uint16_t>(c.start + 2 * k));
+                       ks.push_back(k);
+                     });
     ASSERT_EQ(static_cast<int>(ks.size()), c.visited);
     if (ks.empty()) continue;
     EXPECT_EQ(ks.front(), c.firstK);
@@ -67,7 +68,8 @@ TEST_F(CellRunTest, WaitsForTheRetraceBeforeEachCellWithInterruptsOff) {
         return p.high ? 0 : 1;
       },
       &probe);
-  ForEachCellOfRun(QueryVideo(), 0, 3, [&](int, std::uint16_t) { ++probe.cellsDone; });
+  ForEachCellOfRun(QueryVideo(session_.display), 0, 3,
+                   [&](int, std::uint16_t) { ++probe.cellsDone; });
   EXPECT_EQ(probe.doneAtRead, (std::vector<int>{0, 0, 1, 1, 2, 2}));
   EXPECT_FALSE(probe.interruptsSeenOn);
   EXPECT_TRUE(machine_.InterruptsEnabled());
@@ -87,12 +89,9 @@ TEST_F(CellRunTest, AnUnpacedRunReadsThePortAsWaitingBeforeEachCellWould) {
       for (int k = 0; k < strayReads; ++k) (void)machine->ReadPort(emu::kColorStatusPort);
     }
     int cells = 0;
-    UseDisplay(&runDisplay);
-    ForEachCellOfRun(QueryVideo(), 0, 5, [&](int, std::uint16_t) { ++cells; });
-    UseDisplay(&waitedDisplay);
-    const VideoState waitedVideo = QueryVideo();
+    ForEachCellOfRun(QueryVideo(runDisplay), 0, 5, [&](int, std::uint16_t) { ++cells; });
+    const VideoState waitedVideo = QueryVideo(waitedDisplay);
     for (int k = 0; k < 5; ++k) RetraceWait(waitedVideo);
-    UseDisplay(&session_.display);
     EXPECT_EQ(cells, 5);
     EXPECT_EQ(run.PortReads(), waited.PortReads());
     EXPECT_EQ(run.ReadPort(emu::kColorStatusPort), waited.ReadPort(emu::kColorStatusPort));

@@ -188,7 +188,7 @@ TEST_F(PacedScreen, EachCellOfARunFallsAtTheStartOfTheNextLinesRetrace) {
     machine_.SetMode(adapter.mode);
     emu::RetraceClock clock(emu::Pace::Adapter);
     emu::InstallRetraceClock(machine_, &clock);
-    const VideoState video = QueryVideo();
+    const VideoState video = QueryVideo(session_.display);
     clock.CatchUp(adapter.At(4, 0));
     std::vector<emu::ScanPosition> written;
     const int cells = adapter.displayedLines + 3;

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <span>
 #include <vector>
 
 #include "tests/support/fixture.hpp"
@@ -23,7 +22,7 @@ TEST_F(VideoTest, QueryGivesSegmentPortAndColumnsOfTheMode) {
        {Mode{1, 0xB800, 0x3DA, 40}, Mode{3, 0xB800, 0x3DA, 80}, Mode{7, 0xB000, 0x3BA, 80}}) {
     SCOPED_TRACE(::testing::Message() << "mode " << int{c.mode});
     machine_.SetMode(c.mode);
-    const VideoState video = QueryVideo();
+    const VideoState video = QueryVideo(session_.display);
     EXPECT_EQ(video.segment, c.segment);
     EXPECT_EQ(video.statusPort, c.port);
     EXPECT_EQ(video.columns, c.columns);
@@ -68,22 +67,16 @@ TEST_F(VideoTest, RetraceWaitReturnsAtTheStartOfTheNextRetrace) {
       },
       &script);
   machine_.SetMode(7);
-  RetraceWait(QueryVideo());
+  RetraceWait(QueryVideo(session_.display));
   EXPECT_EQ(script.next, 6u);
   EXPECT_EQ(script.port, 0x3BA);
 }
 
-TEST_F(VideoTest, CellAccessOffTheScreenIsDropped) {
-  const VideoState video = QueryVideo();
-  const std::span<std::uint8_t> lastCell = CellBytes(video, 3998, 1);
-  ASSERT_EQ(lastCell.size(), 2u);
-  lastCell[0] = 0x41;
-  lastCell[1] = 0x1E;
-  EXPECT_EQ(Cell(25, 80), 0x1E41);
-  EXPECT_EQ(CellBytes(video, 3998, 3).size(), 2u) << "a run is cut at the screen's end";
-  EXPECT_TRUE(CellBytes(video, 4000, 1).empty());
-  EXPECT_TRUE(CellBytes(video, 65534, 1).empty());
-  EXPECT_TRUE(machine_.GuardsIntact());
+TEST_F(VideoTest, QueryOfAMachineShowingAnotherSegmentReachesNoCells) {
+  const VideoState video = QueryVideo(session_.display);
+  EXPECT_EQ(video.screenBytes, 4000u);
+  machine_.SetMode(1);
+  EXPECT_EQ(QueryVideo(session_.display).screenBytes, 2000u);
 }
 
 }  // namespace

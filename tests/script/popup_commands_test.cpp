@@ -178,7 +178,7 @@ TEST(KeyNames, EveryFunctionKeyHasItsOwnWord) {
     token.body = "{F" + std::to_string(n) + "}";
     const std::vector<ScriptKey> keys = DecodeKeyNames(token);
     ASSERT_EQ(keys.size(), 1U);
-    EXPECT_EQ(keys[0].key.word, emu::kKeyF1 + (n - 1) * 0x100);
+    EXPECT_EQ(keys[0].key.word, KeyF1 + (n - 1) * 0x100);
   }
 }
 

@@ -135,8 +135,8 @@ TEST(HeadlessTest, TypedKeysCarryTheirPcWords) {
   const std::vector<Key> keys = AllKeys("aZ5 \x08\x1b\n");
   std::vector<std::uint16_t> words;
   for (const Key& key : keys) words.push_back(key.word);
-  EXPECT_EQ(words, (std::vector<std::uint16_t>{0x1E61, 0x2C5A, 0x0635, 0x3920, emu::kKeyBackspace,
-                                               emu::kKeyEscape, emu::kKeyEnter}));
+  EXPECT_EQ(words, (std::vector<std::uint16_t>{0x1E61, 0x2C5A, 0x0635, 0x3920, KeyBackspace,
+                                               KeyEscape, KeyEnter}));
 }
 
 // The keyboard status asks Ready: a pipe with nothing in it would make Next

@@ -19,25 +19,25 @@ TEST(KeyWordsTest, CursesKeysBecomeThePcKeys) {
     Kind consoleKind;
   };
   const Case cases[] = {
-      {OK, L'\r', emu::kKeyEnter, Kind::Enter},
-      {OK, L'\n', emu::kKeyEnter, Kind::Enter},
-      {KEY_CODE_YES, KEY_ENTER, emu::kKeyEnter, Kind::Enter},
-      {OK, 0x1B, emu::kKeyEscape, Kind::Escape},
-      {OK, 0x7F, emu::kKeyBackspace, Kind::Backspace},
-      {OK, 0x08, emu::kKeyBackspace, Kind::Backspace},
-      {KEY_CODE_YES, KEY_BACKSPACE, emu::kKeyBackspace, Kind::Backspace},
-      {OK, L'\t', emu::kKeyTab, Kind::Character},
-      {KEY_CODE_YES, KEY_BTAB, emu::kKeyShiftTab, Kind::Character},
-      {KEY_CODE_YES, KEY_UP, emu::kKeyUp, Kind::Character},
-      {KEY_CODE_YES, KEY_DOWN, emu::kKeyDown, Kind::Character},
-      {KEY_CODE_YES, KEY_LEFT, emu::kKeyLeft, Kind::LeftArrow},
-      {KEY_CODE_YES, KEY_RIGHT, emu::kKeyRight, Kind::Character},
-      {KEY_CODE_YES, KEY_HOME, emu::kKeyHome, Kind::Character},
-      {KEY_CODE_YES, KEY_END, emu::kKeyEnd, Kind::Character},
-      {KEY_CODE_YES, KEY_PPAGE, emu::kKeyPageUp, Kind::Character},
-      {KEY_CODE_YES, KEY_NPAGE, emu::kKeyPageDown, Kind::Character},
-      {KEY_CODE_YES, KEY_IC, emu::kKeyInsert, Kind::Character},
-      {KEY_CODE_YES, KEY_DC, emu::kKeyDelete, Kind::Character},
+      {OK, L'\r', KeyEnter, Kind::Enter},
+      {OK, L'\n', KeyEnter, Kind::Enter},
+      {KEY_CODE_YES, KEY_ENTER, KeyEnter, Kind::Enter},
+      {OK, 0x1B, KeyEscape, Kind::Escape},
+      {OK, 0x7F, KeyBackspace, Kind::Backspace},
+      {OK, 0x08, KeyBackspace, Kind::Backspace},
+      {KEY_CODE_YES, KEY_BACKSPACE, KeyBackspace, Kind::Backspace},
+      {OK, L'\t', KeyTab, Kind::Character},
+      {KEY_CODE_YES, KEY_BTAB, KeyShiftTab, Kind::Character},
+      {KEY_CODE_YES, KEY_UP, KeyUp, Kind::Character},
+      {KEY_CODE_YES, KEY_DOWN, KeyDown, Kind::Character},
+      {KEY_CODE_YES, KEY_LEFT, KeyLeft, Kind::LeftArrow},
+      {KEY_CODE_YES, KEY_RIGHT, KeyRight, Kind::Character},
+      {KEY_CODE_YES, KEY_HOME, KeyHome, Kind::Character},
+      {KEY_CODE_YES, KEY_END, KeyEnd, Kind::Character},
+      {KEY_CODE_YES, KEY_PPAGE, KeyPageUp, Kind::Character},
+      {KEY_CODE_YES, KEY_NPAGE, KeyPageDown, Kind::Character},
+      {KEY_CODE_YES, KEY_IC, KeyInsert, Kind::Character},
+      {KEY_CODE_YES, KEY_DC, KeyDelete, Kind::Character},
       {KEY_CODE_YES, KEY_F(1), 0x3B00, Kind::Character},
       {KEY_CODE_YES, KEY_F(5), 0x3F00, Kind::Character},
       {KEY_CODE_YES, KEY_F(10), 0x4400, Kind::Character},
@@ -68,7 +68,7 @@ TEST(KeyWordsTest, EveryFunctionKeyHasItsOwnWord) {
     SCOPED_TRACE(::testing::Message() << "F" << n);
     const std::optional<Key> key = KeyOfCurses(KEY_CODE_YES, static_cast<wint_t>(KEY_F(n)));
     ASSERT_TRUE(key.has_value());
-    EXPECT_EQ(key->word, emu::kKeyF1 + (n - 1) * 0x100);
+    EXPECT_EQ(key->word, KeyF1 + (n - 1) * 0x100);
   }
 }
 

@@ -41,7 +41,7 @@ emu::Key Keyboard::Next(void* context) {
   self.cursorCells_.push_back(CurrentDisplay().consoleCursorCell);
   if (self.next_ >= self.words_.size()) return emu::Key::Of(emu::Key::Kind::EndOfInput);
   const std::uint16_t word = self.words_[self.next_++];
-  if (word == emu::kKeyPointer) {
+  if (word == KeyPointer) {
     self.batch_ = self.nextBatch_ < self.batches_.size() ? self.batches_[self.nextBatch_++]
                                                          : std::vector<emu::PointerEvent>{};
     self.nextEvent_ = 0;

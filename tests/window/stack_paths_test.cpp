@@ -85,27 +85,27 @@ class StackPathsTest : public testing::WindowTest {
     switch (Between(0, 4)) {
       case 0:
         if (level == top) return false;
-        change = RaiseChange(level);
+        change = RaiseChange(session_, level);
         return true;
       case 1:
         if (level == 1) return false;
-        change = LowerChange(level);
+        change = LowerChange(session_, level);
         return true;
       case 2: {
-        if (IsHidden(level)) return false;
+        if (IsHidden(session_, level)) return false;
         std::int16_t row = 0, col = 0;
         PlaceOnScreen(Table().winHeight[level], Table().winWidth[level], Table().winShadow[level],
                       row, col);
-        change = MoveChange(level, row, col);
+        change = MoveChange(session_, level, row, col);
         return true;
       }
       case 3:
-        if (IsHidden(level)) return false;
-        change = HideChange(level);
+        if (IsHidden(session_, level)) return false;
+        change = HideChange(session_, level);
         return true;
       default:
-        if (!IsHidden(level)) return false;
-        change = ShowChange(level);
+        if (!IsHidden(session_, level)) return false;
+        change = ShowChange(session_, level);
         return true;
     }
   }
@@ -135,20 +135,14 @@ TEST_F(StackPathsTest, CellByCellLeavesWhatReopeningLeaves) {
     for (int step = 0; step < kChangesPerTrial; ++step) {
       StackChange change;
       if (!RandomChange(change)) continue;
-      const Plan plan = MakePlan(change, Place::Here());
-      ASSERT_TRUE(FitsTheScreen(plan)) << "trial " << trial << " step " << step;
+      const Plan plan = MakePlan(session_, change, Place::Here());
+      ASSERT_TRUE(FitsTheScreen(session_, plan)) << "trial " << trial << " step " << step;
       // Heap copies: a session is too large for the stack of a sanitized
       // build.
       auto byCells = std::make_unique<Session>(session_);
       auto byReopening = std::make_unique<Session>(session_);
-      {
-        const ScopedSession use(*byCells);
-        ChangeCellByCell(plan, change);
-      }
-      {
-        const ScopedSession use(*byReopening);
-        ChangeByReopening(plan, change);
-      }
+      ChangeCellByCell(*byCells, plan, change);
+      ChangeByReopening(*byReopening, plan, change);
       SCOPED_TRACE(::testing::Message()
                    << "trial " << trial << " step " << step << " kind "
                    << static_cast<int>(change.kind) << " target " << change.target);

@@ -19,21 +19,21 @@ struct NamedKey {
 };
 
 constexpr std::array<NamedKey, 25> kNamedKeys = {{
-    {"Enter", emu::kKeyEnter},
-    {"Esc", emu::kKeyEscape},
-    {"Tab", emu::kKeyTab},
-    {"BackTab", emu::kKeyShiftTab},
-    {"Backspace", emu::kKeyBackspace},
-    {"Up", emu::kKeyUp},
-    {"Down", emu::kKeyDown},
-    {"Left", emu::kKeyLeft},
-    {"Right", emu::kKeyRight},
-    {"Home", emu::kKeyHome},
-    {"End", emu::kKeyEnd},
-    {"PgUp", emu::kKeyPageUp},
-    {"PgDn", emu::kKeyPageDown},
-    {"Ins", emu::kKeyInsert},
-    {"Del", emu::kKeyDelete},
+    {"Enter", KeyEnter},
+    {"Esc", KeyEscape},
+    {"Tab", KeyTab},
+    {"BackTab", KeyShiftTab},
+    {"Backspace", KeyBackspace},
+    {"Up", KeyUp},
+    {"Down", KeyDown},
+    {"Left", KeyLeft},
+    {"Right", KeyRight},
+    {"Home", KeyHome},
+    {"End", KeyEnd},
+    {"PgUp", KeyPageUp},
+    {"PgDn", KeyPageDown},
+    {"Ins", KeyInsert},
+    {"Del", KeyDelete},
     {"F1", 0x3B00},
     {"F2", 0x3C00},
     {"F3", 0x3D00},
@@ -43,7 +43,7 @@ constexpr std::array<NamedKey, 25> kNamedKeys = {{
     {"F7", 0x4100},
     {"F8", 0x4200},
     {"F9", 0x4300},
-    {"F10", emu::kKeyF10},
+    {"F10", KeyF10},
 }};
 
 ScriptKey Named(std::string_view name) {
@@ -58,7 +58,7 @@ ScriptKey Named(std::string_view name) {
   constexpr std::string_view kAlt = "Alt+";
   if (name.size() == kAlt.size() + 1 && name.starts_with(kAlt)) {
     const std::uint16_t word = emu::AltKeyWord(static_cast<std::uint8_t>(name.back()));
-    if (word != emu::kNoKey) return ScriptKey{emu::Key::Pressed(word)};
+    if (word != NoKey) return ScriptKey{emu::Key::Pressed(word)};
   }
   throw ScriptError{"unknown key {" + Printable(name) + "} in string"};
 }

@@ -8,33 +8,41 @@
 #include <cstddef>
 #include <cstdint>
 
-namespace popwin::emu {
+namespace popwin {
 
 // BIOS key words: the scan code in the high byte, the character in the low
-// byte, 0 there for a key without a character.
-inline constexpr std::uint16_t kKeyEnter = 0x1C0D;
-inline constexpr std::uint16_t kKeyEscape = 0x011B;
-inline constexpr std::uint16_t kKeyBackspace = 0x0E08;
-inline constexpr std::uint16_t kKeyTab = 0x0F09;
-inline constexpr std::uint16_t kKeyShiftTab = 0x0F00;
-inline constexpr std::uint16_t kKeyUp = 0x4800;
-inline constexpr std::uint16_t kKeyDown = 0x5000;
-inline constexpr std::uint16_t kKeyLeft = 0x4B00;
-inline constexpr std::uint16_t kKeyRight = 0x4D00;
-inline constexpr std::uint16_t kKeyHome = 0x4700;
-inline constexpr std::uint16_t kKeyEnd = 0x4F00;
-inline constexpr std::uint16_t kKeyPageUp = 0x4900;
-inline constexpr std::uint16_t kKeyPageDown = 0x5100;
-inline constexpr std::uint16_t kKeyInsert = 0x5200;
-inline constexpr std::uint16_t kKeyDelete = 0x5300;
-inline constexpr std::uint16_t kKeyF1 = 0x3B00;  // F2 to F10 follow on: 0x3C00 to 0x4400
-inline constexpr std::uint16_t kKeyF10 = 0x4400;
-// No key has this word: it stands for a source that has run out of keys.
-inline constexpr std::uint16_t kNoKey = 0;
+// byte, 0 there for a key without a character. The words of the keys that
+// are not characters, and of the characters that have keys of their own; a
+// character key's word is its scan code and its code: 'a' is 0x1E61, 'A'
+// 0x1E41, '1' 0x0231, the blank 0x3920. The library's one spelling of the
+// key names, for the machine, the front-ends and programs alike.
+inline constexpr std::uint16_t KeyEnter = 0x1C0D;
+inline constexpr std::uint16_t KeyEscape = 0x011B;
+inline constexpr std::uint16_t KeyBackspace = 0x0E08;
+inline constexpr std::uint16_t KeyTab = 0x0F09;
+inline constexpr std::uint16_t KeyShiftTab = 0x0F00;
+inline constexpr std::uint16_t KeyUp = 0x4800;
+inline constexpr std::uint16_t KeyDown = 0x5000;
+inline constexpr std::uint16_t KeyLeft = 0x4B00;
+inline constexpr std::uint16_t KeyRight = 0x4D00;
+inline constexpr std::uint16_t KeyHome = 0x4700;
+inline constexpr std::uint16_t KeyEnd = 0x4F00;
+inline constexpr std::uint16_t KeyPageUp = 0x4900;
+inline constexpr std::uint16_t KeyPageDown = 0x5100;
+inline constexpr std::uint16_t KeyInsert = 0x5200;
+inline constexpr std::uint16_t KeyDelete = 0x5300;
+inline constexpr std::uint16_t KeyF1 = 0x3B00;  // F2 to F10 follow on: 0x3C00 to 0x4400
+inline constexpr std::uint16_t KeyF10 = 0x4400;
+// What the keyboard gives once the keys have run out: no key has this word.
+inline constexpr std::uint16_t NoKey = 0;
 // The word a key request gives when pointer events have come in: its scan
 // code is one no PC key has and its character 0, so a reader of keys that
 // knows nothing of the pointer passes over it.
-inline constexpr std::uint16_t kKeyPointer = 0xFF00;
+inline constexpr std::uint16_t KeyPointer = 0xFF00;
+
+}  // namespace popwin
+
+namespace popwin::emu {
 
 namespace detail {
 
@@ -96,18 +104,18 @@ inline constexpr std::array<std::uint8_t, 128> kScanOfCode = [] {
 // The word of Alt held with a letter (either case) or a digit, as the BIOS
 // gives it: the key's scan code and character 0, with the digit row's Alt
 // codes of their own (Alt+F 0x2100, Alt+X 0x2D00, Alt+1 0x7800, Alt+0
-// 0x8100). kNoKey for any other code: the BIOS has no Alt word for it.
+// 0x8100). NoKey for any other code: the BIOS has no Alt word for it.
 [[nodiscard]] constexpr std::uint16_t AltKeyWord(std::uint8_t code) {
   if (code >= 'A' && code <= 'Z') code = static_cast<std::uint8_t>(code - 'A' + 'a');
   if (code >= 'a' && code <= 'z') return static_cast<std::uint16_t>(detail::kScanOfCode[code] << 8);
   if (code == '0') return 0x8100;
   if (code >= '1' && code <= '9') return static_cast<std::uint16_t>((0x78 + code - '1') << 8);
-  return kNoKey;
+  return NoKey;
 }
 
 // The letter (in lower case) or digit of an Alt word; 0 for any other word.
 [[nodiscard]] constexpr std::uint8_t AltKeyCharacter(std::uint16_t word) {
-  if ((word & 0xFFu) != 0 || word == kNoKey) return 0;
+  if ((word & 0xFFu) != 0 || word == NoKey) return 0;
   for (std::uint8_t c = 'a'; c <= 'z'; ++c) {
     if (AltKeyWord(c) == word) return c;
   }
@@ -129,8 +137,8 @@ struct Key {
   enum class Kind : std::uint8_t { Character, Backspace, LeftArrow, Escape, Enter, EndOfInput };
   Kind kind = Kind::EndOfInput;
   std::uint8_t code = 0;  // the byte typed, for Kind::Character
-  // What the BIOS keyboard service gives for the key; kNoKey for EndOfInput.
-  std::uint16_t word = kNoKey;
+  // What the BIOS keyboard service gives for the key; NoKey for EndOfInput.
+  std::uint16_t word = NoKey;
 
   [[nodiscard]] static constexpr Key Typed(std::uint8_t byte) {
     return {Kind::Character, byte, PcKeyWord(byte)};
@@ -138,34 +146,34 @@ struct Key {
   [[nodiscard]] static constexpr Key Of(Kind kind) {
     switch (kind) {
       case Kind::Backspace:
-        return {kind, 0, kKeyBackspace};
+        return {kind, 0, KeyBackspace};
       case Kind::LeftArrow:
-        return {kind, 0, kKeyLeft};
+        return {kind, 0, KeyLeft};
       case Kind::Escape:
-        return {kind, 0, kKeyEscape};
+        return {kind, 0, KeyEscape};
       case Kind::Enter:
-        return {kind, 0, kKeyEnter};
+        return {kind, 0, KeyEnter};
       case Kind::Character:
         return {kind, 0, PcKeyWord(0)};
       case Kind::EndOfInput:
         break;
     }
-    return {Kind::EndOfInput, 0, kNoKey};
+    return {Kind::EndOfInput, 0, NoKey};
   }
   // The key of a BIOS word, with the kind the console knows it by: Enter,
   // Escape, Backspace and the left arrow by their words, any other key a
-  // Character with the word's low byte; kNoKey is EndOfInput.
+  // Character with the word's low byte; NoKey is EndOfInput.
   [[nodiscard]] static constexpr Key Pressed(std::uint16_t word) {
     switch (word) {
-      case kNoKey:
+      case NoKey:
         return Of(Kind::EndOfInput);
-      case kKeyBackspace:
+      case KeyBackspace:
         return Of(Kind::Backspace);
-      case kKeyLeft:
+      case KeyLeft:
         return Of(Kind::LeftArrow);
-      case kKeyEscape:
+      case KeyEscape:
         return Of(Kind::Escape);
-      case kKeyEnter:
+      case KeyEnter:
         return Of(Kind::Enter);
       default:
         return {Kind::Character, KeyCharacter(word), word};

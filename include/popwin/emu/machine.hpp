@@ -1,35 +1,43 @@
 // The emulated PC: video memory of the first display page, the video mode,
 // the CRT status port, the interrupt flag, the BIOS video services and the
 // keyboard. No I/O: a front-end reads the memory and feeds the keys.
+//
+// The seam. The screen layer reaches a machine through popwin::Machine (see
+// popwin/machine.hpp) and only through these members, which a real PC's
+// machine gives with the same meaning:
+// - Mode(), Columns(), Rows(), Segment(), StatusPort(), ScreenBytes(): the
+//   mode's facts, read without a BIOS call;
+// - the cell operations, each addressed by segment and 16-bit byte offset as
+//   the adapter's memory is: ReadCell, WriteCell, ReadCells, WriteCells,
+//   FillCells, PaintCells. A cell whose two bytes are not both on the visible
+//   screen of the adapter's segment is dropped (a write does nothing, a read
+//   gives 0 or leaves its element as it was), a run stops at the screen's
+//   end, and nothing outside the screen is ever touched; no pointer into
+//   video memory is given out;
+// - Int10(Registers&): get mode (AH 0x0F) and scroll up (AH 0x06);
+// - ReadPort, PortPaced, UnpacedRetraceWaits: the status port, and on a port
+//   that nothing paces the waits of a run done at once (a real PC is always
+//   paced);
+// - DisableInterrupts, EnableInterrupts;
+// - ReadKey, ReadKeyWord, KeyWaiting: the BIOS keyboard service;
+// - the observers and sources, installed by the scoped objects below.
 #pragma once
 
 #include <array>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <optional>
 #include <span>
 
 #include "popwin/emu/keys.hpp"
+#include "popwin/emu/pc.hpp"
 #include "popwin/emu/registers.hpp"
+#include "popwin/emu/unpaced_port.hpp"
 
 namespace popwin::emu {
 
-inline constexpr std::uint8_t kMode40Color = 1;
-inline constexpr std::uint8_t kMode80Color = 3;
-inline constexpr std::uint8_t kMode80Mono = 7;
-
-inline constexpr std::uint16_t kColorSegment = 0xB800;
-inline constexpr std::uint16_t kMonoSegment = 0xB000;
-inline constexpr std::uint16_t kColorStatusPort = 0x3DA;
-inline constexpr std::uint16_t kMonoStatusPort = 0x3BA;
-inline constexpr std::uint8_t kRetraceBit = 0x01;
-
-inline constexpr std::uint8_t kBiosGetMode = 0x0F;
-inline constexpr std::uint8_t kBiosScrollUp = 0x06;
-
-inline constexpr int kScreenRows = 25;
-inline constexpr int kMaxColumns = 80;
-inline constexpr std::size_t kMaxScreenBytes = std::size_t{kScreenRows} * kMaxColumns * 2;
 // Bytes on each side of the screen that nothing may ever write; a test build
 // checks them after every operation. In 40-column mode the unused rest of the
 // page counts as guard bytes too.
@@ -82,6 +90,76 @@ class Machine {
     return std::span<std::uint8_t>(memory_).subspan(kGuardBytes, ScreenBytes());
   }
 
+  // The cell operations of the seam. A cell word holds the character in its
+  // low byte and the attribute in its high byte, as video memory holds them
+  // from its lower address up. All are inline: the primitives' every cell
+  // goes through them.
+  [[nodiscard]] std::uint16_t ReadCell(std::uint16_t segment, std::uint16_t offset) const {
+    if (CellsOnScreen(segment, offset, 1) == 0) return 0;
+    const std::uint8_t* cell = memory_.data() + kGuardBytes + offset;
+    return Word(cell[1], cell[0]);
+  }
+  void WriteCell(std::uint16_t segment, std::uint16_t offset, std::uint16_t cell) {
+    if (CellsOnScreen(segment, offset, 1) == 0) return;
+    std::uint8_t* bytes = memory_.data() + kGuardBytes + offset;
+    bytes[0] = Low(cell);
+    bytes[1] = High(cell);
+  }
+  // The run of cells.size() cells from `offset` into `cells`; the elements
+  // of cells past the screen's end are left as they were.
+  void ReadCells(std::uint16_t segment, std::uint16_t offset,
+                 std::span<std::uint16_t> cells) const {
+    const std::size_t n = CellsOnScreen(segment, offset, cells.size());
+    const std::uint8_t* from = memory_.data() + kGuardBytes + offset;
+    if constexpr (kCellsAsStored) {
+      if (n > 0) std::memcpy(cells.data(), from, n * 2);
+    } else {
+      for (std::size_t i = 0; i < n; ++i) cells[i] = Word(from[2 * i + 1], from[2 * i]);
+    }
+  }
+  void WriteCells(std::uint16_t segment, std::uint16_t offset,
+                  std::span<const std::uint16_t> cells) {
+    const std::size_t n = CellsOnScreen(segment, offset, cells.size());
+    std::uint8_t* into = memory_.data() + kGuardBytes + offset;
+    if constexpr (kCellsAsStored) {
+      if (n > 0) std::memcpy(into, cells.data(), n * 2);
+    } else {
+      for (std::size_t i = 0; i < n; ++i) {
+        into[2 * i] = Low(cells[i]);
+        into[2 * i + 1] = High(cells[i]);
+      }
+    }
+  }
+  // `count` cells from `offset` all become `cell`.
+  void FillCells(std::uint16_t segment, std::uint16_t offset, std::size_t count,
+                 std::uint16_t cell) {
+    const std::size_t n = CellsOnScreen(segment, offset, count);
+    // Four cells in one word, in the order they lie in memory: four a
+    // store, then the rest one by one.
+    const std::uint8_t pair[2] = {Low(cell), High(cell)};
+    std::uint8_t four[8];
+    for (std::size_t b = 0; b < 8; b += 2) std::memcpy(four + b, pair, 2);
+    std::uint64_t word = 0;
+    std::memcpy(&word, four, sizeof word);
+    std::uint8_t* const bytes = memory_.data() + kGuardBytes + offset;
+    std::size_t i = 0;
+    for (; i + 4 <= n; i += 4) std::memcpy(bytes + 2 * i, &word, 8);
+    for (; i < n; ++i) std::memcpy(bytes + 2 * i, &word, 2);
+  }
+  // The attribute bytes of `count` cells from `offset` become `attr`; the
+  // characters between them are neither read nor written.
+  void PaintCells(std::uint16_t segment, std::uint16_t offset, std::size_t count,
+                  std::uint8_t attr) {
+    const std::size_t n = CellsOnScreen(segment, offset, count);
+    std::uint8_t* const attrs = memory_.data() + kGuardBytes + offset + 1;
+    // Eight a turn keeps the loop's own work small beside the stores.
+    std::size_t i = 0;
+    for (; i + 8 <= n; i += 8) {
+      for (std::size_t j = 0; j < 8; ++j) attrs[2 * (i + j)] = attr;
+    }
+    for (; i < n; ++i) attrs[2 * i] = attr;
+  }
+
   // The visible screen, row by row, two bytes a cell: what a front-end shows.
   [[nodiscard]] std::span<const std::uint8_t> Screen() const;
   // The cell word at a 0-based row and column of the visible screen.
@@ -94,22 +172,14 @@ class Machine {
     ++portReads_;
     if (port != StatusPort()) return 0xFF;
     if (statusSource_ != nullptr) return statusSource_(statusSourceContext_, port);
-    // Without pacing the port alternates, so each half of the retrace wait
-    // ends on its first read.
-    unpacedRetrace_ = !unpacedRetrace_;
-    return unpacedRetrace_ ? 0 : kRetraceBit;
+    return unpaced_.Read();
   }
   // Whether reads of the status port come from a source. Without one nothing
   // can watch a wait, and a run of waits can be done at once.
   [[nodiscard]] bool PortPaced() const { return statusSource_ != nullptr; }
   // What `waits` retrace waits on the unpaced port do, done at once: the same
   // reads counted and the port left in the same state.
-  void UnpacedRetraceWaits(std::uint64_t waits) {
-    if (waits == 0) return;
-    // A port left between the halves of a wait costs one read more, once.
-    portReads_ += 2 * waits + (unpacedRetrace_ ? 1 : 0);
-    unpacedRetrace_ = false;
-  }
+  void UnpacedRetraceWaits(std::uint64_t waits) { portReads_ += unpaced_.Waits(waits); }
   void DisableInterrupts() { interruptsEnabled_ = false; }
   void EnableInterrupts() { interruptsEnabled_ = true; }
   [[nodiscard]] bool InterruptsEnabled() const { return interruptsEnabled_; }
@@ -127,19 +197,26 @@ class Machine {
     OtherService(registers);
   }
 
+  // The hooks, null meaning none. Programs install them through the scoped
+  // objects below, which put back what was there before.
   void SetBiosObserver(BiosObserver observer, void* context);
   void SetStatusPortSource(StatusPortSource source, void* context);
+  [[nodiscard]] BiosObserver GetBiosObserver() const { return biosObserver_; }
+  [[nodiscard]] void* BiosObserverContext() const { return biosObserverContext_; }
+  [[nodiscard]] StatusPortSource GetStatusPortSource() const { return statusSource_; }
+  [[nodiscard]] void* StatusPortSourceContext() const { return statusSourceContext_; }
   // A key read ahead by KeyWaiting belongs to the source it came from, so a
   // new source starts without it.
   void SetKeySource(KeySource source) {
     keys_ = source;
     lookAhead_.reset();
   }
+  [[nodiscard]] KeySource GetKeySource() const { return keys_; }
   // The next key; EndOfInput when no source is installed.
   [[nodiscard]] Key ReadKey();
   // The BIOS keyboard service. Read: waits for the next key and gives its
   // word (scan code high, character low, 0 there for a key without one);
-  // kNoKey once the source has no more keys. Status: whether a key is there
+  // NoKey once the source has no more keys. Status: whether a key is there
   // to read at once; it stays to be read, by either reading.
   [[nodiscard]] std::uint16_t ReadKeyWord() { return ReadKey().word; }
   [[nodiscard]] bool KeyWaiting();
@@ -152,7 +229,7 @@ class Machine {
     return true;
   }
   // The pointer, beside the keyboard: a source of the events that a key of
-  // kKeyPointer announces. None is installed at first, and then no event
+  // KeyPointer announces. None is installed at first, and then no event
   // is ever there.
   void SetPointerSource(PointerSource source) { pointer_ = source; }
   [[nodiscard]] bool TakePointer(PointerEvent& event) {
@@ -162,12 +239,26 @@ class Machine {
   [[nodiscard]] std::uint64_t PortReads() const { return portReads_; }
 
  private:
+  // Where video memory holds a cell's two bytes in the order of a cell word
+  // in memory, character byte first, a run copies as bytes.
+  static constexpr bool kCellsAsStored = std::endian::native == std::endian::little;
+
+  // How many of the `count` cells from `offset` lie whole on the visible
+  // screen of `segment`, up to its end: 0 for another segment.
+  [[nodiscard]] std::size_t CellsOnScreen(std::uint16_t segment, std::uint16_t offset,
+                                          std::size_t count) const {
+    const std::size_t bytes = ScreenBytes();
+    if (segment != Segment() || std::size_t{offset} + 2 > bytes) return 0;
+    const std::size_t room = (bytes - offset) / 2;
+    return count < room ? count : room;
+  }
+
   void OtherService(const Registers& registers);
   void ScrollUp(const Registers& registers);
 
   std::uint8_t mode_;
   bool interruptsEnabled_ = true;
-  bool unpacedRetrace_ = false;
+  detail::UnpacedPort unpaced_;
   std::uint64_t portReads_ = 0;
   BiosObserver biosObserver_ = nullptr;
   void* biosObserverContext_ = nullptr;
@@ -177,6 +268,62 @@ class Machine {
   PointerSource pointer_{};
   std::optional<Key> lookAhead_;
   std::array<std::uint8_t, kGuardBytes + kMaxScreenBytes + kGuardBytes> memory_{};
+};
+
+// Installs a key source for the object's lifetime, then puts back the one
+// before, so that a program that stops by an exception leaves no source of
+// keys that no longer exist.
+class ScopedKeySource {
+ public:
+  ScopedKeySource(Machine& machine, KeySource source)
+      : machine_(machine), previous_(machine.GetKeySource()) {
+    machine_.SetKeySource(source);
+  }
+  ~ScopedKeySource() { machine_.SetKeySource(previous_); }
+  ScopedKeySource(const ScopedKeySource&) = delete;
+  ScopedKeySource& operator=(const ScopedKeySource&) = delete;
+
+ private:
+  Machine& machine_;
+  KeySource previous_;
+};
+
+// The same for the status port's source.
+class ScopedStatusPortSource {
+ public:
+  ScopedStatusPortSource(Machine& machine, StatusPortSource source, void* context)
+      : machine_(machine),
+        previous_(machine.GetStatusPortSource()),
+        previousContext_(machine.StatusPortSourceContext()) {
+    machine_.SetStatusPortSource(source, context);
+  }
+  ~ScopedStatusPortSource() { machine_.SetStatusPortSource(previous_, previousContext_); }
+  ScopedStatusPortSource(const ScopedStatusPortSource&) = delete;
+  ScopedStatusPortSource& operator=(const ScopedStatusPortSource&) = delete;
+
+ private:
+  Machine& machine_;
+  StatusPortSource previous_;
+  void* previousContext_;
+};
+
+// The same for the observer of BIOS calls.
+class ScopedBiosObserver {
+ public:
+  ScopedBiosObserver(Machine& machine, BiosObserver observer, void* context)
+      : machine_(machine),
+        previous_(machine.GetBiosObserver()),
+        previousContext_(machine.BiosObserverContext()) {
+    machine_.SetBiosObserver(observer, context);
+  }
+  ~ScopedBiosObserver() { machine_.SetBiosObserver(previous_, previousContext_); }
+  ScopedBiosObserver(const ScopedBiosObserver&) = delete;
+  ScopedBiosObserver& operator=(const ScopedBiosObserver&) = delete;
+
+ private:
+  Machine& machine_;
+  BiosObserver previous_;
+  void* previousContext_;
 };
 
 }  // namespace popwin::emu

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <optional>
 
+#include "popwin/emu/unpaced_port.hpp"
+
 namespace popwin::emu {
 
 class Machine;
@@ -122,7 +124,7 @@ class RetraceClock {
   ScanPosition at_{};         // where dots_ puts adapter_'s beam
   std::int64_t framesTold_ = 0;
   bool retraceSeen_ = false;  // the last read saw the retrace it is still in
-  bool unpacedRetrace_ = false;
+  detail::UnpacedPort unpaced_;
   FrameObserver frameObserver_ = nullptr;
   void* frameObserverContext_ = nullptr;
 };

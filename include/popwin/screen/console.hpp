@@ -21,25 +21,32 @@ struct ConsolePosition {
 };
 
 // Every cell becomes a blank in 0x07 and the cursor goes to row 1, column 1.
-void ConsoleClear();
+void ConsoleClear(Display& display);
+inline void ConsoleClear() { ConsoleClear(CurrentDisplay()); }
 
 // Rows 1 to 25 and columns 1 to the screen's width are accepted; any other
 // position stops with code 5 (illegal function call).
-void ConsoleLocate(const std::int16_t& row, const std::int16_t& col, Place at = Place::Here());
+void ConsoleLocate(Display& display, const std::int16_t& row, const std::int16_t& col,
+                   Place at = Place::Here());
+inline void ConsoleLocate(const std::int16_t& row, const std::int16_t& col,
+                          Place at = Place::Here()) {
+  ConsoleLocate(CurrentDisplay(), row, col, at);
+}
 
 // The cursor as a front-end shows it. Output that ran past the last cell of
 // the screen leaves it on that cell.
-[[nodiscard]] ConsolePosition ConsoleCursor();
-// The same for a display that need not be current: what a front-end shows.
 [[nodiscard]] ConsolePosition ConsoleCursor(const Display& display);
+[[nodiscard]] inline ConsolePosition ConsoleCursor() { return ConsoleCursor(CurrentDisplay()); }
 
 // Writes the bytes from the cursor on in 0x07, wrapping from the last column
 // to the next row. The console never scrolls: output past the bottom-right
 // cell is dropped, so nothing the windows hold moves.
-void ConsolePrint(const Text& text);
+void ConsolePrint(Display& display, const Text& text);
+inline void ConsolePrint(const Text& text) { ConsolePrint(CurrentDisplay(), text); }
 
 // The cursor goes to column 1 of the next row (past the screen below row 25).
-void ConsoleNewLine();
+void ConsoleNewLine(Display& display);
+inline void ConsoleNewLine() { ConsoleNewLine(CurrentDisplay()); }
 
 enum class LineEnd : std::uint8_t { Enter, EndOfInput };
 
@@ -49,13 +56,19 @@ enum class LineEnd : std::uint8_t { Enter, EndOfInput };
 // Enter ends the line and the console line. EndOfInput comes back when the
 // key source has no more keys; `line` then holds what was typed. The echo
 // runs on to the screen's last cell; what would go past it is dropped.
-LineEnd ConsoleReadLine(std::string& line);
+LineEnd ConsoleReadLine(Display& display, std::string& line);
+inline LineEnd ConsoleReadLine(std::string& line) {
+  return ConsoleReadLine(CurrentDisplay(), line);
+}
 // The same with the echo kept to the `echoCells` cells from the cursor on
 // (fewer where the screen ends first): a longer line scrolls to the left in
 // them, so they always show its last characters, and the cursor stands just
 // after them. No cell outside them is written, so nothing typed is left
 // where a caller does not blank it.
-LineEnd ConsoleReadLine(std::string& line, int echoCells);
+LineEnd ConsoleReadLine(Display& display, std::string& line, int echoCells);
+inline LineEnd ConsoleReadLine(std::string& line, int echoCells) {
+  return ConsoleReadLine(CurrentDisplay(), line, echoCells);
+}
 
 // `result` becomes a copy of `text` with a to z replaced by A to Z.
 void UpperCase(const Text& text, std::string& result);

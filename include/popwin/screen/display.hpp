@@ -1,14 +1,17 @@
-// What the screen layer remembers between calls: the emulated machine that
-// the primitives and the console write to, and the console's cursor. The
-// primitives act on the current display, which a session chooses.
+// What the screen layer acts on: a machine whose screen the primitives and
+// the console write to, and the console's cursor. Every operation takes its
+// display explicitly; the forms that name none act on the current session's,
+// which the session keeps (popwin/window/session.hpp).
 #pragma once
 
-#include "popwin/emu/machine.hpp"
+#include <cstdint>
+
+#include "popwin/machine.hpp"
 
 namespace popwin {
 
 struct Display {
-  emu::Machine machine;
+  Machine machine;
   // The console's cursor as a cell number from the top-left corner; one past
   // the last cell means output has run off the bottom of the screen.
   int consoleCursorCell = 0;
@@ -18,18 +21,20 @@ struct Display {
   void Reset();
 };
 
-namespace detail {
-extern Display builtInDisplay;
-// Never null, so that finding the machine costs one load.
-inline constinit Display* currentDisplay = &builtInDisplay;
-}  // namespace detail
+// The current session's display: what every operation that names no display
+// acts on.
+[[nodiscard]] Display& CurrentDisplay();
+// The machine of the current session's display.
+[[nodiscard]] inline Machine& CurrentMachine() { return CurrentDisplay().machine; }
 
-[[nodiscard]] inline Display& CurrentDisplay() { return *detail::currentDisplay; }
-// The machine every primitive and the console talk to.
-[[nodiscard]] inline emu::Machine& CurrentMachine() { return detail::currentDisplay->machine; }
+// The screen's mode, rows and columns, as the machine holds them: no BIOS
+// call is made, so a trace of the BIOS shows only the primitives' own.
+[[nodiscard]] std::uint8_t ScreenMode(const Display& display);
+[[nodiscard]] std::int16_t ScreenRows(const Display& display);
+[[nodiscard]] std::int16_t ScreenColumns(const Display& display);
 
-// Makes `display` current; null goes back to the built-in one. Sessions call
-// it; a program that uses only the screen layer may too.
-void UseDisplay(Display* display);
+// Sets the display's video mode (1, 3 or 7) as the BIOS does: the screen is
+// cleared to blanks. Another mode stops with code 5.
+void SetScreenMode(Display& display, std::uint8_t mode);
 
 }  // namespace popwin

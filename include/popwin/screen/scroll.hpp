@@ -4,13 +4,19 @@
 
 #include <cstdint>
 
+#include "popwin/screen/display.hpp"
+
 namespace popwin {
 
 // Interrupt 0x10 with AH 0x06: moves the rows of the 0-based rectangle
 // top..bottom, left..right up by `lines` and blanks those that come free in
 // `attr`; 0 lines blanks the whole rectangle. The machine clips the
 // rectangle to the screen, so nothing outside it is reached.
-void ScrollUp(std::uint8_t lines, std::uint8_t attr, std::uint8_t top, std::uint8_t left,
-              std::uint8_t bottom, std::uint8_t right);
+void ScrollUp(Display& display, std::uint8_t lines, std::uint8_t attr, std::uint8_t top,
+              std::uint8_t left, std::uint8_t bottom, std::uint8_t right);
+inline void ScrollUp(std::uint8_t lines, std::uint8_t attr, std::uint8_t top, std::uint8_t left,
+                     std::uint8_t bottom, std::uint8_t right) {
+  ScrollUp(CurrentDisplay(), lines, attr, top, left, bottom, right);
+}
 
 }  // namespace popwin

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "popwin/common/text.hpp"
+#include "popwin/screen/display.hpp"
 
 namespace popwin {
 
@@ -13,13 +14,21 @@ namespace popwin {
 // column goes on at column 1 of the next row. An empty text does nothing, not
 // even the BIOS query. Cells off the screen are dropped. Neither the console
 // cursor nor any argument changes.
-void PutText(const std::int16_t& row, const std::int16_t& col, const Text& text,
+void PutText(Display& display, const std::int16_t& row, const std::int16_t& col, const Text& text,
              const std::int16_t& attr);
+inline void PutText(const std::int16_t& row, const std::int16_t& col, const Text& text,
+                    const std::int16_t& attr) {
+  PutText(CurrentDisplay(), row, col, text, attr);
+}
 
 // Writes the text on `row` from column centre - n/2, where centre is the sum
 // of the low bytes of leftCol and rightCol taken modulo 256 and halved; both
 // halvings drop the remainder. Otherwise as PutText.
-void PutCentered(const std::int16_t& row, const std::int16_t& leftCol, const std::int16_t& rightCol,
-                 const Text& text, const std::int16_t& attr);
+void PutCentered(Display& display, const std::int16_t& row, const std::int16_t& leftCol,
+                 const std::int16_t& rightCol, const Text& text, const std::int16_t& attr);
+inline void PutCentered(const std::int16_t& row, const std::int16_t& leftCol,
+                        const std::int16_t& rightCol, const Text& text, const std::int16_t& attr) {
+  PutCentered(CurrentDisplay(), row, leftCol, rightCol, text, attr);
+}
 
 }  // namespace popwin

@@ -18,6 +18,7 @@
 #include <string>
 
 #include "popwin/common/text.hpp"
+#include "popwin/window/session.hpp"
 
 namespace popwin {
 
@@ -41,6 +42,10 @@ inline constexpr std::int16_t PopupFocusAttr = 0x1F;
 // no items: no bar, and Enter and Escape both give 0.
 // Stops with code 5 for a height or width below 3, a window not wholly on
 // the screen, or more than 32767 items.
+void PickList(Session& session, const std::int16_t& row, const std::int16_t& col,
+              const std::int16_t& height, const std::int16_t& width, const std::int16_t& attr,
+              const std::int16_t& barAttr, const std::int16_t& frameStyle, const Text& title,
+              const Text& items, std::int16_t& choice);
 void PickList(const std::int16_t& row, const std::int16_t& col, const std::int16_t& height,
               const std::int16_t& width, const std::int16_t& attr, const std::int16_t& barAttr,
               const std::int16_t& frameStyle, const Text& title, const Text& items,
@@ -61,6 +66,8 @@ void PickList(const std::int16_t& row, const std::int16_t& col, const std::int16
 // begins with it, letters of either case alike; Escape makes `choice` 0.
 // Stops with code 5 for no button, more than three, an empty one, or
 // buttons too wide for the window.
+void MessageBox(Session& session, const Text& title, const Text& text, const Text& buttons,
+                std::int16_t& choice);
 void MessageBox(const Text& title, const Text& text, const Text& buttons, std::int16_t& choice);
 
 // Shows `prompt` (cut to fit) above an edit field of up to `maxLength`
@@ -77,6 +84,8 @@ void MessageBox(const Text& title, const Text& text, const Text& buttons, std::i
 // switches between putting in and typing over. Enter makes `text` the field
 // and `accepted` 1; Escape leaves `text` as it was and makes `accepted` 0.
 // Stops with code 5 for a maxLength below 0 or above 255.
+void InputBox(Session& session, const Text& title, const Text& prompt,
+              const std::int16_t& maxLength, std::string& text, std::int16_t& accepted);
 void InputBox(const Text& title, const Text& prompt, const std::int16_t& maxLength,
               std::string& text, std::int16_t& accepted);
 
@@ -101,6 +110,8 @@ void InputBox(const Text& title, const Text& prompt, const std::int16_t& maxLeng
 // for a title chosen by itself), both 0 when nothing was chosen. Stops with
 // code 5 for no menus, more titles than the bar holds, or a menu of more
 // than 22 entries or wider than the screen.
+void MenuBar(Session& session, const std::int16_t& attr, const std::int16_t& barAttr,
+             const Text& menus, std::int16_t& menu, std::int16_t& item);
 void MenuBar(const std::int16_t& attr, const std::int16_t& barAttr, const Text& menus,
              std::int16_t& menu, std::int16_t& item);
 
@@ -135,6 +146,8 @@ void MenuBar(const std::int16_t& attr, const std::int16_t& barAttr, const Text& 
 // Escape, which leaves `values` as it came. Stops with code 5 for a control
 // of an unknown kind or not well formed, a dialog without a button, or one
 // that does not fit on the screen (74 columns and 19 rows of controls).
+void Dialog(Session& session, const Text& title, const Text& controls, std::string& values,
+            std::int16_t& button);
 void Dialog(const Text& title, const Text& controls, std::string& values, std::int16_t& button);
 
 // Shows `text` in a single-framed window of the given geometry, in
@@ -150,8 +163,13 @@ void Dialog(const Text& title, const Text& controls, std::string& values, std::i
 // first line shown when it closed; the form without it starts on line 1.
 // Stops with code 5 for a height below 3, a width below 5, a window not
 // wholly on the screen or a text of more than 32767 lines.
+void ViewText(Session& session, const Text& title, const Text& text, const std::int16_t& row,
+              const std::int16_t& col, const std::int16_t& height, const std::int16_t& width,
+              std::int16_t& line);
 void ViewText(const Text& title, const Text& text, const std::int16_t& row, const std::int16_t& col,
               const std::int16_t& height, const std::int16_t& width, std::int16_t& line);
+void ViewText(Session& session, const Text& title, const Text& text, const std::int16_t& row,
+              const std::int16_t& col, const std::int16_t& height, const std::int16_t& width);
 void ViewText(const Text& title, const Text& text, const std::int16_t& row, const std::int16_t& col,
               const std::int16_t& height, const std::int16_t& width);
 

@@ -1,8 +1,10 @@
 // A session: everything the library remembers between calls (the emulated
 // machine, the console's cursor, the window table with its save buffer and
-// the frame characters), with one way to start it afresh. The operations act
-// on the current session; a program that never names one uses the built-in
-// session, and one that keeps several switches between them.
+// the frame characters), with one way to start it afresh. Every operation
+// takes its session (or its display) explicitly; the forms that name none
+// act on the current session, which is kept here. A program that never
+// names one uses the built-in session, and one that keeps several makes one
+// current at a time or hands each operation its own.
 #pragma once
 
 #include "popwin/screen/display.hpp"
@@ -22,8 +24,12 @@ struct Session {
   void Reset();
 };
 
-// Makes `session` current: every operation acts on it until another is made
-// current. It must outlive that.
+// The session the operations that name none act on; its display is
+// CurrentDisplay().
+[[nodiscard]] Session& CurrentSession();
+
+// Makes `session` current: every operation that names no session acts on it
+// until another is made current. It must outlive that.
 void UseSession(Session& session);
 
 // Makes the built-in session current again.
@@ -39,8 +45,7 @@ class ScopedSession {
   ScopedSession& operator=(const ScopedSession&) = delete;
 
  private:
-  Display* previousDisplay_;
-  WindowState* previousWindows_;
+  Session* previous_;
 };
 
 // Starts the current session afresh, as Session::Reset does; what tests,

@@ -85,7 +85,6 @@ struct StackState {
   // Output into a hidden window goes to this display, on which the window's
   // face lies at the window's place; nothing else shows it.
   Display faceDisplay;
-  bool writingFace = false;
 };
 
 // What the window layer remembers between calls.
@@ -95,24 +94,22 @@ struct WindowState {
   StackState stack;
 };
 
-namespace detail {
-extern WindowState builtInWindows;
-// Never null, so that finding the table costs one load.
-inline constinit WindowState* currentWindows = &builtInWindows;
-}  // namespace detail
+struct Session;
 
 // The current session's window table and frame characters.
-[[nodiscard]] inline WindowTable& Table() { return detail::currentWindows->table; }
-[[nodiscard]] inline FrameChars& Frame() { return detail::currentWindows->frame; }
+[[nodiscard]] WindowTable& Table();
+[[nodiscard]] FrameChars& Frame();
 
 // Sets the bounds to 30 and 8000 and fills every field and the save buffer
 // with zeros; windowCount keeps its value (0 at program start). Called once,
 // before any other window operation.
+void InitWindowTable(Session& session);
 void InitWindowTable();
 
-// Whether the guards around the current table's screenSave are as armed.
-// Only a fresh session re-arms them, so a broken guard stays visible to every
-// later check.
+// Whether the guards around the session's screenSave are as armed. Only a
+// fresh session re-arms them, so a broken guard stays visible to every later
+// check.
+[[nodiscard]] bool SaveBufferGuardsIntact(const Session& session);
 [[nodiscard]] bool SaveBufferGuardsIntact();
 
 }  // namespace popwin
