@@ -12,6 +12,9 @@ install(TARGETS ${popwin_installed}
         EXPORT popwinTargets
         ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR})
 install(DIRECTORY "${PROJECT_SOURCE_DIR}/include/popwin" DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
+# The header that names the build's machine, from the machine's own folder.
+install(FILES "${PROJECT_SOURCE_DIR}/emu/include/popwin/machine.hpp"
+        DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/popwin)
 # Each page carries the version of the build that installs it.
 foreach(program popwin-demo popwin-desk popwin-script)
   if(TARGET ${program})
