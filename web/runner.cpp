@@ -87,7 +87,7 @@ bool KeyNamed(std::string_view name, emu::Key& key) {
   constexpr std::string_view kAlt = "Alt+";
   if (name.size() == kAlt.size() + 1 && name.starts_with(kAlt)) {
     const std::uint16_t word = emu::AltKeyWord(static_cast<std::uint8_t>(name.back()));
-    if (word == emu::kNoKey) return false;
+    if (word == NoKey) return false;
     key = emu::Key::Pressed(word);
     return true;
   }
