@@ -2,14 +2,35 @@
 
 #include <curses.h>
 
-#include "popwin/screen/cp437.hpp"
+#include <cstring>
+
 #include "term/capability.hpp"
 
 namespace popwin::term {
 
+namespace {
+
+// ESC [ parameters m, nothing else: two in a row say what one with the
+// parameters of both says, so they can be sent as one.
+bool JoinableRendition(std::string_view sequence) {
+  if (sequence.size() < 4 || sequence[0] != '\x1b' || sequence[1] != '[' ||
+      sequence.back() != 'm') {
+    return false;
+  }
+  for (const char c : sequence.substr(2, sequence.size() - 3)) {
+    if ((c < '0' || c > '9') && c != ';') return false;
+  }
+  return true;
+}
+
+}  // namespace
+
 void CellOutput::Load(ColourDepth depth) {
   depth_ = depth;
   cup_ = CapabilityString("cup");
+  cuf_ = CapabilityString("cuf");
+  ech_ = CapabilityString("ech");
+  el_ = CapabilityString("el");
   sgr0_ = CapabilityString("sgr0");
   bold_ = CapabilityString("bold");
   blink_ = CapabilityString("blink");
@@ -17,32 +38,114 @@ void CellOutput::Load(ColourDepth depth) {
   rev_ = CapabilityString("rev");
   setaf_ = CapabilityString("setaf");
   setab_ = CapabilityString("setab");
-  stylesMode_ = 0xFF;
+  // Without back-colour erase a terminal erases in its own colours, which
+  // would show where a coloured blank was meant.
+  backColourErase_ = tigetflag("bce") > 0;
+  looksMode_ = 0xFF;
+  foregrounds_.fill(FormattedColour{});
+  backgrounds_.fill(FormattedColour{});
+  cursorMoves_.fill(Formatted{});
+  columnMoves_.fill(Formatted{});
+  erasures_.fill(Formatted{});
   bytes_.reserve(16384);
+  scratch_.reserve(256);
+  Forget();
 }
 
 void CellOutput::Begin() {
   bytes_.clear();
+  joinableAt_ = std::string::npos;
+}
+
+void CellOutput::Forget() {
   row_ = -1;
   col_ = -1;
   styleKnown_ = false;
 }
 
-const CellStyle& CellOutput::StyleFor(std::uint8_t attr, std::uint8_t mode) {
-  if (mode != stylesMode_) {
-    stylesKnown_.fill(false);
-    stylesMode_ = mode;
+void CellOutput::Learn(std::uint8_t attr, std::uint8_t mode) {
+  if (mode != looksMode_) {
+    looksKnown_.fill(false);
+    looksMode_ = mode;
   }
-  if (!stylesKnown_[attr]) {
-    styles_[attr] = StyleOf(attr, mode, depth_);
-    stylesKnown_[attr] = true;
+  Look& look = looks_[attr];
+  look.style = StyleOf(attr, mode, depth_);
+  look.backgroundOnly = !look.style.underline && !look.style.reverse;
+  looksKnown_[attr] = true;
+}
+
+bool CellOutput::Fill(Formatted& kept, const std::string& capability, int first, int second) {
+  if (kept.known) return true;
+  scratch_.clear();
+  AppendCapability(scratch_, capability.c_str(), first, second);
+  // Longer than any movement or colour of the terminals known: formatted
+  // afresh each time.
+  if (scratch_.size() > kept.bytes.size()) return false;
+  std::memcpy(kept.bytes.data(), scratch_.data(), scratch_.size());
+  kept.size = static_cast<std::uint8_t>(scratch_.size());
+  kept.known = true;
+  return true;
+}
+
+void CellOutput::AppendFormatted(Formatted& kept, const std::string& capability, int first,
+                                 int second) {
+  if (Fill(kept, capability, first, second)) {
+    bytes_.append(kept.bytes.data(), kept.size);
+  } else {
+    AppendCapability(bytes_, capability.c_str(), first, second);
   }
-  return styles_[attr];
+}
+
+void CellOutput::AppendStyle(std::string_view sequence) {
+  const bool joinable = JoinableRendition(sequence);
+  if (joinable && joinableAt_ == bytes_.size()) {
+    bytes_.back() = ';';
+    bytes_.append(sequence.substr(2));
+  } else {
+    bytes_.append(sequence);
+  }
+  joinableAt_ = joinable ? bytes_.size() : std::string::npos;
+}
+
+void CellOutput::AppendStyleCapability(const std::string& capability) {
+  scratch_.clear();
+  AppendCapability(scratch_, capability.c_str());
+  AppendStyle(scratch_);
+}
+
+void CellOutput::AppendColour(std::array<FormattedColour, kKeptColours>& kept,
+                              const std::string& capability, int colour) {
+  for (FormattedColour& entry : kept) {
+    if (entry.sequence.known && entry.colour != colour) continue;
+    if (!Fill(entry.sequence, capability, colour, 0)) break;
+    entry.colour = colour;
+    AppendStyle(std::string_view(entry.sequence.bytes.data(), entry.sequence.size));
+    return;
+  }
+  scratch_.clear();
+  AppendCapability(scratch_, capability.c_str(), colour);
+  AppendStyle(scratch_);
 }
 
 void CellOutput::MoveTo(int row, int col) {
   if (row == row_ && col == col_) return;
-  if (!cup_.empty()) AppendCapability(bytes_, cup_.c_str(), row, col);
+  const bool kept = row >= 0 && row < kKeptRows && col >= 0 && col < kKeptColumns;
+  if (row == row_ && col > col_ && col_ >= 0 && !cuf_.empty() && kept) {
+    // Along the row, a move by the distance is shorter. By the distance, not
+    // to the column: descriptions disagree with their terminals on whether
+    // a column counts from 0 or 1, but never on how far a step goes.
+    AppendFormatted(columnMoves_[static_cast<std::size_t>(col - col_)], cuf_, col - col_, 0);
+  } else if (cup_.empty()) {
+    // Nowhere to be put: where the glyphs land is not known.
+    row_ = -1;
+    col_ = -1;
+    return;
+  } else if (kept) {
+    AppendFormatted(cursorMoves_[static_cast<std::size_t>(row * kKeptColumns + col)], cup_, row,
+                    col);
+  } else {
+    AppendCapability(bytes_, cup_.c_str(), row, col);
+  }
   row_ = row;
   col_ = col;
 }
@@ -50,45 +153,69 @@ void CellOutput::MoveTo(int row, int col) {
 // Only what differs from the style in force is sent; an attribute turned
 // off takes everything back to normal first.
 void CellOutput::Switch(const CellStyle& style) {
-  if (styleKnown_ && style_.foreground == style.foreground &&
-      style_.background == style.background && style_.bold == style.bold &&
-      style_.blink == style.blink && style_.underline == style.underline &&
-      style_.reverse == style.reverse) {
-    return;
-  }
+  if (styleKnown_ && SameLook(style_, style)) return;
   const bool reset = !styleKnown_ || (style_.bold && !style.bold) ||
                      (style_.blink && !style.blink) || (style_.underline && !style.underline) ||
                      (style_.reverse && !style.reverse) ||
                      (style_.foreground != kDefaultColour && style.foreground == kDefaultColour) ||
                      (style_.background != kDefaultColour && style.background == kDefaultColour);
   if (reset) {
-    AppendCapability(bytes_, sgr0_.c_str());
+    AppendStyleCapability(sgr0_);
     style_ = CellStyle{};
   }
-  if (style.bold && !style_.bold) AppendCapability(bytes_, bold_.c_str());
-  if (style.blink && !style_.blink) AppendCapability(bytes_, blink_.c_str());
-  if (style.underline && !style_.underline) AppendCapability(bytes_, smul_.c_str());
-  if (style.reverse && !style_.reverse) AppendCapability(bytes_, rev_.c_str());
+  if (style.bold && !style_.bold) AppendStyleCapability(bold_);
+  if (style.blink && !style_.blink) AppendStyleCapability(blink_);
+  if (style.underline && !style_.underline) AppendStyleCapability(smul_);
+  if (style.reverse && !style_.reverse) AppendStyleCapability(rev_);
   if (style.foreground != kDefaultColour && style.foreground != style_.foreground &&
       !setaf_.empty()) {
-    AppendCapability(bytes_, setaf_.c_str(), style.foreground);
+    AppendColour(foregrounds_, setaf_, style.foreground);
   }
   if (style.background != kDefaultColour && style.background != style_.background &&
       !setab_.empty()) {
-    AppendCapability(bytes_, setab_.c_str(), style.background);
+    AppendColour(backgrounds_, setab_, style.background);
   }
   style_ = style;
   styleKnown_ = true;
 }
 
-void CellOutput::Cell(int row, int col, std::uint8_t code, std::uint8_t attr, std::uint8_t mode) {
-  const CellStyle& style = StyleFor(attr, mode);
+void CellOutput::SwitchForBlank(int background) {
+  // The foreground, boldness and blinking in force stay when only the
+  // background has to change; a reset is needed only to take away what
+  // would show (reversing, underlining, a colour back to the default).
+  if (styleKnown_ && !style_.reverse && !style_.underline &&
+      !(style_.background != kDefaultColour && background == kDefaultColour)) {
+    CellStyle kept = style_;
+    kept.background = background;
+    Switch(kept);
+    return;
+  }
+  CellStyle plain;
+  plain.background = background;
+  Switch(plain);
+}
+
+int CellOutput::EraseThreshold(bool toEndOfRow, int background) const {
+  if (!backColourErase_ && background != kDefaultColour) return 0;
+  if (toEndOfRow && !el_.empty()) return static_cast<int>(el_.size()) + 1;
+  if (ech_.empty() || cuf_.empty()) return 0;
+  // The erasure, then the column of the next cell after it.
+  return 2 * static_cast<int>(ech_.size()) + 1;
+}
+
+void CellOutput::Erase(int row, int col, int count, bool toEndOfRow, std::uint8_t attr,
+                       std::uint8_t mode) {
   MoveTo(row, col);
-  Switch(style);
-  bytes_ += style.hidden ? std::string_view(" ") : Cp437Utf8(code);
-  // After the last column the cursor may wait to wrap: the next cell always
-  // places it afresh.
-  ++col_;
+  const int background = BackgroundOf(attr, mode);
+  if (!ShowsAsBlank(background)) SwitchForBlank(background);
+  if (toEndOfRow && !el_.empty()) {
+    AppendCapability(bytes_, el_.c_str());
+  } else if (count < kKeptCounts) {
+    AppendFormatted(erasures_[static_cast<std::size_t>(count)], ech_, count, 0);
+  } else {
+    AppendCapability(bytes_, ech_.c_str(), count);
+  }
+  // The cursor stays at the first cell erased.
 }
 
 void CellOutput::Text(int row, int col, const std::string& text, bool reverse) {
@@ -101,9 +228,9 @@ void CellOutput::Text(int row, int col, const std::string& text, bool reverse) {
 }
 
 void CellOutput::End(int row, int col) {
-  if (styleKnown_) {
-    AppendCapability(bytes_, sgr0_.c_str());
-    styleKnown_ = false;
+  if (styleKnown_ && !SameLook(style_, CellStyle{})) {
+    AppendStyleCapability(sgr0_);
+    style_ = CellStyle{};
   }
   MoveTo(row, col);
 }

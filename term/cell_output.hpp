@@ -8,7 +8,10 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
+#include "popwin/emu/machine.hpp"
+#include "popwin/screen/cp437.hpp"
 #include "term/palette.hpp"
 
 namespace popwin::term {
@@ -16,14 +19,59 @@ namespace popwin::term {
 class CellOutput {
  public:
   // Reads the capabilities of the description loaded (the curses screen
-  // made); capabilities the terminal lacks are left out.
+  // made); capabilities the terminal lacks are left out. The terminal's
+  // cursor and style are taken as unknown.
   void Load(ColourDepth depth);
 
-  // Starts the bytes of one present; the terminal's cursor and style are
-  // taken as unknown.
+  // Starts the bytes of one present. The cursor and the style stay as the
+  // last present left them, unless Forget was called since.
   void Begin();
+  // Something else wrote to the terminal (the curses library cleared it, a
+  // write was left off): its cursor and style are unknown again.
+  void Forget();
+
   // A cell at a 0-based row and column, in the style of `attr` in `mode`.
-  void Cell(int row, int col, std::uint8_t code, std::uint8_t attr, std::uint8_t mode);
+  // Inline: a present of a scrolled window sends hundreds.
+  void Cell(int row, int col, std::uint8_t code, std::uint8_t attr, std::uint8_t mode) {
+    const Look& look = LookOf(attr, mode);
+    if (row != row_ || col != col_) MoveTo(row, col);
+    const bool blank = IsBlank(look, code);
+    if (blank && look.backgroundOnly) {
+      if (!ShowsAsBlank(look.style.background)) SwitchForBlank(look.style.background);
+    } else if (!styleKnown_ || !SameLook(style_, look.style)) {
+      Switch(look.style);
+    }
+    if (blank) {
+      bytes_ += ' ';
+    } else if (code > 0x20 && code < 0x7F) {
+      // Printable ASCII is its own glyph.
+      bytes_ += static_cast<char>(code);
+    } else {
+      bytes_ += Cp437Utf8(code);
+    }
+    // After the last column the cursor may wait to wrap: the next cell always
+    // places it afresh.
+    if (col_ >= 0) ++col_;
+  }
+
+  // Whether a cell shows nothing but its background: a blank glyph that is
+  // neither underlined nor reversed, whose foreground, boldness and blinking
+  // no one can see.
+  [[nodiscard]] bool ShowsBackgroundOnly(std::uint8_t code, std::uint8_t attr, std::uint8_t mode) {
+    const Look& look = LookOf(attr, mode);
+    return look.backgroundOnly && IsBlank(look, code);
+  }
+  // The cell's background as the terminal shows it.
+  [[nodiscard]] int BackgroundOf(std::uint8_t attr, std::uint8_t mode) {
+    return LookOf(attr, mode).style.background;
+  }
+  // The least number of blanks of `background` in a row for which Erase
+  // sends fewer bytes than the blanks themselves; 0 when the terminal cannot
+  // erase them (no way to erase, or it would erase in its own colours).
+  [[nodiscard]] int EraseThreshold(bool toEndOfRow, int background) const;
+  // `count` blanks of `attr`'s background from a row and column on, erased
+  // rather than written; `toEndOfRow` when they reach the row's last column.
+  void Erase(int row, int col, int count, bool toEndOfRow, std::uint8_t attr, std::uint8_t mode);
   // Text in the terminal's own colours, reversed or not, from a row and
   // column on.
   void Text(int row, int col, const std::string& text, bool reverse);
@@ -33,20 +81,86 @@ class CellOutput {
   [[nodiscard]] const std::string& Bytes() const { return bytes_; }
 
  private:
+  // How an attribute looks in the mode of the present.
+  struct Look {
+    CellStyle style;
+    bool backgroundOnly = false;  // a blank shows only the background
+  };
+  // A capability string with its parameters put in, kept so that the
+  // description's formatter, costly a call, runs once for each value.
+  struct Formatted {
+    std::array<char, 22> bytes{};
+    std::uint8_t size = 0;
+    bool known = false;
+  };
+  struct FormattedColour {
+    Formatted sequence;
+    int colour = 0;
+  };
+  // The palette has 16 colours, so a present needs no more of either kind.
+  static constexpr std::size_t kKeptColours = 16;
+  // Rows and columns whose cursor movements are kept: the emulated screen
+  // and the row and columns next to it, where the notice goes.
+  static constexpr int kKeptRows = emu::kScreenRows + 1;
+  static constexpr int kKeptColumns = emu::kMaxColumns + 2;
+  static constexpr int kKeptCounts = 256;
+
+  // Bold and blinking do not show on a blank; the foreground colour neither.
+  static bool SameLook(const CellStyle& a, const CellStyle& b) {
+    return a.foreground == b.foreground && a.background == b.background && a.bold == b.bold &&
+           a.blink == b.blink && a.underline == b.underline && a.reverse == b.reverse;
+  }
+  // Code 0 is a blank as the space is; a hidden glyph shows as one.
+  static bool IsBlank(const Look& look, std::uint8_t code) {
+    return look.style.hidden || code == 0x20 || code == 0x00;
+  }
+  // Whether a blank sent in the style in force shows `background`.
+  [[nodiscard]] bool ShowsAsBlank(int background) const {
+    return styleKnown_ && style_.background == background && !style_.reverse && !style_.underline;
+  }
+  const Look& LookOf(std::uint8_t attr, std::uint8_t mode) {
+    if (mode != looksMode_ || !looksKnown_[attr]) Learn(attr, mode);
+    return looks_[attr];
+  }
+  void Learn(std::uint8_t attr, std::uint8_t mode);
+
   void MoveTo(int row, int col);
   void Switch(const CellStyle& style);
-  [[nodiscard]] const CellStyle& StyleFor(std::uint8_t attr, std::uint8_t mode);
+  // The style in force changed as little as possible so that a blank shows
+  // `background`.
+  void SwitchForBlank(int background);
+  // A select-graphic-rendition sequence, joined with the one before it
+  // where both are plain parameters.
+  void AppendStyle(std::string_view sequence);
+  void AppendStyleCapability(const std::string& capability);
+  // Formats into `kept` unless it holds the bytes already; false when they
+  // cannot be kept.
+  bool Fill(Formatted& kept, const std::string& capability, int first, int second);
+  void AppendFormatted(Formatted& kept, const std::string& capability, int first, int second);
+  void AppendColour(std::array<FormattedColour, kKeptColours>& kept, const std::string& capability,
+                    int colour);
 
   ColourDepth depth_ = ColourDepth::Monochrome;
-  std::string cup_, sgr0_, bold_, blink_, smul_, rev_, setaf_, setab_;
+  std::string cup_, cuf_, ech_, el_, sgr0_, bold_, blink_, smul_, rev_, setaf_, setab_;
+  bool backColourErase_ = false;
   std::string bytes_;
+  // A capability's bytes on their way into bytes_.
+  std::string scratch_;
   int row_ = -1;
   int col_ = -1;
   bool styleKnown_ = false;
   CellStyle style_;
-  std::uint8_t stylesMode_ = 0xFF;
-  std::array<CellStyle, 256> styles_{};
-  std::array<bool, 256> stylesKnown_{};
+  // Where the select-graphic-rendition sequence last appended ends, so that
+  // the next one can join it: one sequence with both parameters.
+  std::size_t joinableAt_ = std::string::npos;
+  std::uint8_t looksMode_ = 0xFF;
+  std::array<Look, 256> looks_{};
+  std::array<bool, 256> looksKnown_{};
+  std::array<FormattedColour, kKeptColours> foregrounds_{};
+  std::array<FormattedColour, kKeptColours> backgrounds_{};
+  std::array<Formatted, kKeptRows * kKeptColumns> cursorMoves_{};
+  std::array<Formatted, kKeptColumns> columnMoves_{};
+  std::array<Formatted, kKeptCounts> erasures_{};
 };
 
 }  // namespace popwin::term

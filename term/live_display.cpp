@@ -19,10 +19,8 @@ LiveDisplay::~LiveDisplay() {
 // the screen and the console cursor, sleeps, and calls no primitive.
 void LiveDisplay::AtFrame(void* context) {
   auto& live = *static_cast<LiveDisplay*>(context);
-  if (live.terminal_.Stopped()) return;
   // The frame is shown when its time has come, not ahead of it.
-  live.pacer_.KeepPace();
-  live.terminal_.PresentFrame();
+  static_cast<void>(live.terminal_.PresentPacedFrame(live.pacer_));
 }
 
 }  // namespace popwin::term

@@ -2,7 +2,7 @@
 
 #include <time.h>
 
-#include <cerrno>
+#include "term/signals.hpp"
 
 namespace popwin::term {
 
@@ -18,9 +18,9 @@ void SleepUntilMonotonic(void* /*context*/, std::chrono::nanoseconds time) {
   const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(time);
   const timespec until{static_cast<time_t>(seconds.count()),
                        static_cast<long>((time - seconds).count())};
-  // To an absolute time, so a signal handled meanwhile only costs a retry.
-  while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &until, nullptr) == EINTR) {
-  }
+  // The signals that come meanwhile are taken as they come, so the frame
+  // after the sleep need not look for them again; a stop ends it early.
+  SleepLettingSignalsIn(until);
 }
 
 }  // namespace

@@ -18,7 +18,8 @@ struct WallClock {
 };
 
 // The monotonic clock of the system, slept on to an absolute time, so that
-// the time spent between sleeps does not add up.
+// the time spent between sleeps does not add up; the front-end's held
+// signals come in during a sleep (see SleepLettingSignalsIn).
 [[nodiscard]] WallClock MonotonicClock();
 
 // How far the emulated time may fall behind the wall clock before it is

@@ -3,8 +3,10 @@
 #pragma once
 
 #include <array>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <span>
 
 #include "popwin/emu/machine.hpp"
@@ -29,13 +31,23 @@ class ShownScreen {
     // cells changed.
     const std::span<const std::uint8_t> screen = machine.Screen();
     const std::size_t cells = screen.size() / 2;
+    const auto columns = static_cast<std::size_t>(machine.Columns());
+    const std::uint8_t mode = machine.Mode();
     int drawn = 0;
     for (std::size_t at = 0; at < cells; ++at) {
+      // Four cells unchanged at once: the remembered words lie in memory as
+      // video memory's bytes do where the low byte comes first.
+      if constexpr (std::endian::native == std::endian::little) {
+        if (!all && at % 4 == 0 && at + 4 <= cells &&
+            std::memcmp(screen.data() + 2 * at, cells_.data() + at, 8) == 0) {
+          at += 3;
+          continue;
+        }
+      }
       const auto cell = static_cast<std::uint16_t>(screen[2 * at] | screen[2 * at + 1] << 8);
       std::uint16_t& shown = cells_[at];
       if (!all && shown == cell) continue;
-      const auto columns = static_cast<std::size_t>(machine.Columns());
-      draw(static_cast<int>(at / columns), static_cast<int>(at % columns), cell, machine.Mode());
+      draw(static_cast<int>(at / columns), static_cast<int>(at % columns), cell, mode);
       shown = cell;
       ++drawn;
     }

@@ -158,6 +158,30 @@ bool TakeWindowChange() {
   return changed;
 }
 
+int StopSignalSeen() { return stopSignal; }
+
+bool TakeWindowChangeSeen() {
+  const bool changed = windowChanged != 0;
+  windowChanged = 0;
+  return changed;
+}
+
+void SleepLettingSignalsIn(const timespec& until) {
+  for (;;) {
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    timespec left{until.tv_sec - now.tv_sec, until.tv_nsec - now.tv_nsec};
+    if (left.tv_nsec < 0) {
+      left.tv_nsec += 1'000'000'000;
+      --left.tv_sec;
+    }
+    if (left.tv_sec < 0 || (left.tv_sec == 0 && left.tv_nsec == 0)) return;
+    // The wait's mask lets the held signals in while it lasts, as the wait
+    // for input does; one that comes ends it early with EINTR.
+    if (ppoll(nullptr, 0, &left, &waitMask) == 0 || stopSignal != 0) return;
+  }
+}
+
 bool WaitForInputOrSignal(int fd) {
   pollfd input{fd, POLLIN, 0};
   // Signals are let in only inside ppoll, atomically: one that arrives after

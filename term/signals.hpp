@@ -6,6 +6,7 @@
 #pragma once
 
 #include <termios.h>
+#include <time.h>
 
 #include <string_view>
 
@@ -29,6 +30,16 @@ void ReleaseSignals();
 
 // Whether the window changed size since the last call.
 [[nodiscard]] bool TakeWindowChange();
+
+// The same two as the last look at the held signals left them (either
+// function above, a wait, a sleep), without looking again: each look is a
+// system call, and a caller that has just looked need not look twice.
+[[nodiscard]] int StopSignalSeen();
+[[nodiscard]] bool TakeWindowChangeSeen();
+
+// Sleeps until `until` on the monotonic clock with the held signals let in:
+// each that comes is noted as a look would note it, and a stop ends the sleep.
+void SleepLettingSignalsIn(const timespec& until);
 
 // Until DisarmCrashRestore, SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL and
 // SIGQUIT first give the terminal back: the bytes of SetCrashRestoreBytes go

@@ -49,6 +49,11 @@ class Terminal {
   // the cells that changed, without calling a primitive.
   void PresentFrame();
 
+  // A paced frame of a live run: unless the run is stopped, lets `pacer`
+  // keep the pace, then presents as PresentFrame does, looking at the held
+  // signals once. False, with nothing presented or waited for, once stopped.
+  bool PresentPacedFrame(FramePacer& pacer);
+
   // Until called again with null, every wait for a key first lets `pacer`
   // keep the pace (the frames written before the wait are shown in real
   // time) and afterwards resumes it, since the beam runs in real time while
@@ -82,11 +87,15 @@ class Terminal {
   explicit Terminal(Display& display) : display_(display) {}
   bool TakeOver();
   void Stop(int status);
+  // Whether a stop came since the last look at the held signals, as a sleep
+  // that let them in noted it, without looking again.
+  bool StoppedMeanwhile();
 
   // The presenting (terminal_present.cpp).
   void Present();
   void DrawNotice();
   bool WriteAll(const std::string& bytes);
+  int BlanksFrom(int row, int col, int background, std::uint8_t mode);
   void FollowTerminalSize();
   void ShowSizeMessage();
 

@@ -38,6 +38,13 @@ bool Terminal::Stopped() {
   return stopped_;
 }
 
+bool Terminal::StoppedMeanwhile() {
+  if (!stopped_) {
+    if (const int signal = StopSignalSeen(); signal != 0) Stop(128 + signal);
+  }
+  return stopped_;
+}
+
 // The console asks for a key: this is when the screen is brought up to date,
 // and then the wait for the keyboard begins.
 emu::Key Terminal::NextKey() {
@@ -48,10 +55,17 @@ emu::Key Terminal::NextKey() {
   }
   // What was written before the wait is shown at its pace; the typing then
   // takes real time.
-  if (pacer_ != nullptr && !Stopped()) pacer_->KeepPace();
+  bool keepPace = pacer_ != nullptr;
   for (;;) {
+    // The held signals are looked at once a turn, here: each look is a
+    // system call, and a present comes at every key.
     if (Stopped()) return emu::Key::Of(emu::Key::Kind::EndOfInput);
-    if (TakeWindowChange()) FollowTerminalSize();
+    if (keepPace) {
+      keepPace = false;
+      pacer_->KeepPace();
+      if (StoppedMeanwhile()) continue;
+    }
+    if (TakeWindowChangeSeen()) FollowTerminalSize();
     if (tooSmall_) {
       // Keys wait in the terminal until the emulated screen can be seen.
       if (!WaitForInputOrSignal(-1)) Stop(128 + SIGHUP);

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <csignal>
 #include <cstdint>
+#include <span>
 #include <string>
 
 #include "popwin/common/text.hpp"
@@ -66,7 +67,29 @@ bool Terminal::WriteAll(const std::string& bytes) {
       break;
   }
   shown_.Forget();
+  output_.Forget();
   return false;
+}
+
+// How far from `col` on the cells of a row are blanks showing the background
+// `background` alone, changed or not: they can be erased as one.
+int Terminal::BlanksFrom(int row, int col, int background, std::uint8_t mode) {
+  const emu::Machine& machine = display_.machine;
+  const std::span<const std::uint8_t> screen = machine.Screen();
+  const int columns = machine.Columns();
+  const auto rowStart = static_cast<std::size_t>(row) * static_cast<std::size_t>(columns) * 2;
+  int end = col;
+  while (end < columns) {
+    const std::size_t at = rowStart + static_cast<std::size_t>(end) * 2;
+    const std::uint8_t code = screen[at];
+    const std::uint8_t attr = screen[at + 1];
+    if (!output_.ShowsBackgroundOnly(code, attr, mode) ||
+        output_.BackgroundOf(attr, mode) != background) {
+      break;
+    }
+    ++end;
+  }
+  return end - col;
 }
 
 // Sends the cells that changed since the last present, the notice and the
@@ -75,11 +98,40 @@ void Terminal::Present() {
   CellOutput& output = output_;
   output.Begin();
   const emu::Machine& machine = display_.machine;
+  // Erasing to the end of a row would reach past the emulated screen on a
+  // wider terminal.
+  const bool rowsEndTogether = COLS == machine.Columns();
   int lastRow = -1;
   int nextCol = 0;
+  // On the row of the last cell drawn: the cells erased, and the blanks
+  // found too few to erase.
+  int erasedUntil = 0;
+  int noRunUntil = 0;
   const int drawn =
       shown_.Update(machine, [&](int row, int col, std::uint16_t cell, std::uint8_t mode) {
+        if (row != lastRow) {
+          erasedUntil = 0;
+          noRunUntil = 0;
+        }
+        if (col < erasedUntil) return;
         if (lastCellScrolls_ && row == LINES - 1 && col == COLS - 1) return;
+        // A row of blanks of one background, as a full redraw and a window
+        // moved away leave them, goes as one erasure.
+        if (col >= noRunUntil && output.ShowsBackgroundOnly(CellCode(cell), CellAttr(cell), mode)) {
+          const int background = output.BackgroundOf(CellAttr(cell), mode);
+          const int blanks = BlanksFrom(row, col, background, mode);
+          const bool toEndOfRow = rowsEndTogether && col + blanks == machine.Columns();
+          const int least = output.EraseThreshold(toEndOfRow, background);
+          if (least > 0 && blanks >= least) {
+            output.Erase(row, col, blanks, toEndOfRow, CellAttr(cell), mode);
+            lastRow = row;
+            nextCol = col + blanks;
+            erasedUntil = nextCol;
+            return;
+          }
+          // Every later start in the same run is shorter still.
+          noRunUntil = col + blanks;
+        }
         // A few unchanged cells between two changed ones on a row are sent
         // again rather than moved over: fewer bytes, and a line of text
         // reaches the terminal in one piece.
@@ -128,6 +180,8 @@ void Terminal::FollowTerminalSize() {
   clearok(curscr, TRUE);
   erase();
   shown_.Forget();
+  // The curses library moves the cursor and sets its own style as it clears.
+  output_.Forget();
   shownCursor_ = ConsolePosition{0, 0};
   if (tooSmall_) {
     ShowSizeMessage();
@@ -141,6 +195,18 @@ void Terminal::PresentFrame() {
   if (screen_ == nullptr) return;
   if (TakeWindowChange()) FollowTerminalSize();
   if (!tooSmall_) Present();
+}
+
+bool Terminal::PresentPacedFrame(FramePacer& pacer) {
+  if (Stopped()) return false;
+  pacer.KeepPace();
+  // The sleep let the held signals in as they came; without one no time
+  // passed since the look above.
+  if (StoppedMeanwhile()) return false;
+  if (screen_ == nullptr) return true;
+  if (TakeWindowChangeSeen()) FollowTerminalSize();
+  if (!tooSmall_) Present();
+  return true;
 }
 
 void Terminal::ShowNotice(std::string_view notice) {
