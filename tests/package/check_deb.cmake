@@ -4,7 +4,7 @@
 # that every place the version shows gives VERSION, the top-level project()'s.
 cmake_minimum_required(VERSION 3.25)
 
-foreach(name BUILD_DIR SOURCE_DIR WORK_DIR VERSION CPACK DPKG DPKG_DEB PKG_CONFIG)
+foreach(name BUILD_DIR SOURCE_DIR WORK_DIR VERSION CPACK DPKG DPKG_DEB PKG_CONFIG LIBDIR)
   if(NOT DEFINED ${name})
     message(FATAL_ERROR "${name} is not set")
   endif()
@@ -74,11 +74,11 @@ set(wanted
   ./usr/share/doc/popwin/LICENSE ./usr/share/doc/popwin/copyright
   ./usr/share/doc/popwin/CHANGELOG.md
   ./usr/include/popwin/window.hpp ./usr/include/popwin/screen.hpp ./usr/include/popwin/term.hpp
-  ./usr/lib/libpopwin_window.a ./usr/lib/libpopwin_screen.a ./usr/lib/libpopwin_emu.a
-  ./usr/lib/libpopwin_common.a ./usr/lib/libpopwin_term.a
-  ./usr/lib/pkgconfig/popwin.pc
-  ./usr/lib/cmake/popwin/popwinConfig.cmake ./usr/lib/cmake/popwin/popwinConfigVersion.cmake
-  ./usr/lib/cmake/popwin/popwinTargets.cmake)
+  ./usr/${LIBDIR}/libpopwin_window.a ./usr/${LIBDIR}/libpopwin_screen.a ./usr/${LIBDIR}/libpopwin_emu.a
+  ./usr/${LIBDIR}/libpopwin_common.a ./usr/${LIBDIR}/libpopwin_term.a
+  ./usr/${LIBDIR}/pkgconfig/popwin.pc
+  ./usr/${LIBDIR}/cmake/popwin/popwinConfig.cmake ./usr/${LIBDIR}/cmake/popwin/popwinConfigVersion.cmake
+  ./usr/${LIBDIR}/cmake/popwin/popwinTargets.cmake)
 foreach(file IN LISTS wanted)
   if(NOT file IN_LIST shipped)
     problem("the package lacks ${file}")
@@ -104,7 +104,7 @@ file(READ "${root}/usr/share/doc/popwin/LICENSE" installedLicence)
 if(NOT installedLicence STREQUAL licence OR NOT licence MATCHES "^MIT License\n")
   problem("usr/share/doc/popwin/LICENSE is not the MIT licence of the tree's LICENSE")
 endif()
-file(STRINGS "${root}/usr/lib/pkgconfig/popwin.pc" pcLicence REGEX "^License: ")
+file(STRINGS "${root}/usr/${LIBDIR}/pkgconfig/popwin.pc" pcLicence REGEX "^License: ")
 if(NOT pcLicence STREQUAL "License: MIT")
   problem("popwin.pc gives \"${pcLicence}\", not the SPDX identifier MIT")
 endif()
@@ -126,10 +126,10 @@ foreach(program popwin-demo popwin-desk popwin-script)
   list(APPEND versions "${program}.1|${CMAKE_MATCH_1}")
 endforeach()
 run("pkg-config --modversion popwin" "${CMAKE_COMMAND}" -E env
-    "PKG_CONFIG_PATH=${root}/usr/lib/pkgconfig" "${PKG_CONFIG}" --modversion popwin)
+    "PKG_CONFIG_PATH=${root}/usr/${LIBDIR}/pkgconfig" "${PKG_CONFIG}" --modversion popwin)
 string(STRIP "${output}" pcVersion)
 list(APPEND versions "pkg-config --modversion|${pcVersion}")
-file(STRINGS "${root}/usr/lib/cmake/popwin/popwinConfigVersion.cmake" packageVersion
+file(STRINGS "${root}/usr/${LIBDIR}/cmake/popwin/popwinConfigVersion.cmake" packageVersion
      REGEX "^set\\(PACKAGE_VERSION ")
 string(REGEX MATCH "\"([^\"]*)\"" packageVersion "${packageVersion}")
 list(APPEND versions "popwinConfigVersion.cmake|${CMAKE_MATCH_1}")
