@@ -166,6 +166,50 @@ test('Copy screen, a selection with the mouse and a paste', async () => {
   await page.close();
 });
 
+test('a phone\'s keyboard types into the demo, and the screen says when it has no keyboard', async () => {
+  const page = await open('#demo', { width: 375, height: 667, deviceScaleFactor: 2 });
+  assert.equal(await page.$eval('#keyboard-hint', (hint) => hint.hidden), true);
+  await page.$eval('#keys', (keys) => keys.blur());
+  assert.equal(await page.$eval('#keyboard-hint', (hint) => hint.hidden), false);
+  assert.match(await page.$eval('#keyboard-hint', (hint) => hint.textContent), /Click the screen to type/);
+  await page.tap('#screen');
+  assert.equal(await page.evaluate(() => document.activeElement.id), 'keys');
+  assert.equal(await page.$eval('#keyboard-hint', (hint) => hint.hidden), true);
+  // Text that comes with no keydown, as from a phone's keyboard or the end
+  // of a composition, and a correction put in as a whole word.
+  for (const character of 'hi ') await page.keyboard.sendCharacter(character);
+  await page.$eval('#keys', (keys) => {
+    keys.dispatchEvent(new InputEvent('beforeinput',
+      { inputType: 'insertReplacementText', data: 'there', bubbles: true, cancelable: true }));
+    keys.dispatchEvent(new InputEvent('beforeinput',
+      { inputType: 'insertLineBreak', bubbles: true, cancelable: true }));
+  });
+  await page.evaluate(() => window.popwin.settled());
+  assert.equal(await page.evaluate(() => window.popwin.screenText()), nativeDemo('hi there\n'));
+  assert.equal(await page.$eval('#keys', (keys) => keys.value), '', 'nothing is left in the field');
+  await page.close();
+});
+
+test('paused, a paced run goes one frame at a time', async () => {
+  const page = await open('?speed=0#playground');
+  await typeScript(page, 'InitWindowTable\nOpenWindow 2 2 20 70 0x1e 1 0 1\n');
+  await page.$eval('#paced', (box) => { box.checked = true; });
+  await page.click('#run');
+  assert.equal(await page.$eval('#step', (step) => step.disabled), false);
+  // The window grows in passes, a few frames apart: steps bring the next.
+  const before = await page.evaluate(() => window.popwin.screenText());
+  let steps = 0;
+  while (steps < 200 && await page.evaluate(() => window.popwin.screenText()) === before) {
+    await page.click('#step');
+    steps += 1;
+  }
+  assert.ok(steps < 200, 'the steps moved the run on');
+  assert.match(await page.$eval('#outcome', (o) => o.textContent), /Running/);
+  await page.select('#speed', '64');
+  await page.waitForFunction(() => /status 0/.test(document.getElementById('outcome').textContent));
+  await page.close();
+});
+
 async function typeScript(page, text) {
   await page.$eval('#script', (area, value) => {
     area.value = value;
