@@ -5,7 +5,9 @@
 // page adds what a browser gives people: any size of screen, a keyboard on
 // phones, a text mirror for screen readers, copy and paste, and a playground
 // that keeps its script.
+import { CellSelection, copyText } from './clipboard.js';
 import createPopwin from './popwin.js';
+import { ScriptEditor, errorLine } from './script_editor.js';
 
 const DEMO = 0;
 const PLAYGROUND = 1;
@@ -35,7 +37,6 @@ const ANNOUNCE_MS = 1000;
 const PROMPT_ROW = 22;
 const TYPED_ROW = 23;
 const FONT_FAMILY = "'DejaVu Sans Mono','Liberation Mono',Menlo,Consolas,monospace";
-const STORED_SCRIPT = 'popwin.playground.script';
 const SPEEDS = [0, 0.125, 0.25, 0.5, 1, 2, 4, 8, 16, 64];
 const SCALES = ['fit', '1', '2', '3'];
 const TITLES = { [DEMO]: 'popwin: the demo', [PLAYGROUND]: 'popwin: the playground' };
@@ -437,97 +438,22 @@ function stopBlink() {
   mirrorTimer = null;
 }
 
-async function copyText(text) {
-  try {
-    await navigator.clipboard.writeText(text);
-    return true;
-  } catch {
-    // Without the asynchronous clipboard (an address other than https or
-    // localhost), a selected text area still copies.
-    const area = document.createElement('textarea');
-    area.value = text;
-    area.setAttribute('readonly', '');
-    area.className = 'visually-hidden';
-    document.body.append(area);
-    area.select();
-    const done = document.execCommand('copy');
-    area.remove();
-    keys.focus({ preventScroll: true });
-    return done;
-  }
+// Selecting with the mouse copies what was selected; a tap or a click
+// without a drag takes the keyboard, on a phone opening it.
+new CellSelection(canvas, selectionBox,
+  () => ({ columns: drawn.columns || SCREEN_COLUMNS, rows: drawn.rows || SCREEN_ROWS }),
+  () => (module === null ? Array(SCREEN_ROWS).fill('') : screenRows()),
+  async (text) => {
+    if (text !== null) {
+      window.popwin.lastSelection = text;
+      await copyText(text, takeKeys);
+    }
+    if (text === null || shown === DEMO) takeKeys();
+  });
+
+function takeKeys() {
+  keys.focus({ preventScroll: true });
 }
-
-// Selecting with the mouse, in reading order from the cell pressed to the
-// cell let go, as a terminal selects; letting go copies it.
-const selecting = { from: null, to: null, moved: false };
-
-function cellAt(event) {
-  const box = canvas.getBoundingClientRect();
-  const columns = drawn.columns || SCREEN_COLUMNS;
-  const rows = drawn.rows || SCREEN_ROWS;
-  const col = Math.min(columns - 1, Math.max(0, Math.floor(((event.clientX - box.left) / box.width) * columns)));
-  const row = Math.min(rows - 1, Math.max(0, Math.floor(((event.clientY - box.top) / box.height) * rows)));
-  return row * columns + col;
-}
-
-function showSelection() {
-  selectionBox.replaceChildren();
-  if (selecting.from === null || !selecting.moved) return;
-  const columns = drawn.columns || SCREEN_COLUMNS;
-  const [first, last] = [selecting.from, selecting.to].sort((a, b) => a - b);
-  const cellWidth = parseFloat(canvas.style.width) / columns;
-  const cellHeight = parseFloat(canvas.style.height) / (drawn.rows || SCREEN_ROWS);
-  for (let row = Math.floor(first / columns); row <= Math.floor(last / columns); ++row) {
-    const from = row === Math.floor(first / columns) ? first % columns : 0;
-    const to = row === Math.floor(last / columns) ? last % columns : columns - 1;
-    const band = document.createElement('div');
-    Object.assign(band.style, {
-      left: `${from * cellWidth}px`, top: `${row * cellHeight}px`,
-      width: `${(to - from + 1) * cellWidth}px`, height: `${cellHeight}px`,
-    });
-    selectionBox.append(band);
-  }
-}
-
-function selectedText() {
-  const columns = drawn.columns || SCREEN_COLUMNS;
-  const [first, last] = [selecting.from, selecting.to].sort((a, b) => a - b);
-  const rows = screenRows().map((row) => Array.from(row));
-  const lines = [];
-  for (let row = Math.floor(first / columns); row <= Math.floor(last / columns); ++row) {
-    const from = row === Math.floor(first / columns) ? first % columns : 0;
-    const to = row === Math.floor(last / columns) ? last % columns : columns - 1;
-    lines.push(rows[row].slice(from, to + 1).join('').trimEnd());
-  }
-  return lines.join('\n');
-}
-
-canvas.addEventListener('pointerdown', (event) => {
-  if (event.button !== 0 || module === null) return;
-  Object.assign(selecting, { from: cellAt(event), to: cellAt(event), moved: false });
-  canvas.setPointerCapture(event.pointerId);
-  showSelection();
-});
-canvas.addEventListener('pointermove', (event) => {
-  if (selecting.from === null) return;
-  const to = cellAt(event);
-  if (to === selecting.to) return;
-  Object.assign(selecting, { to, moved: true });
-  showSelection();
-});
-canvas.addEventListener('pointerup', async () => {
-  if (selecting.from === null) return;
-  const { moved } = selecting;
-  if (moved) {
-    const text = selectedText();
-    window.popwin.lastSelection = text;
-    await copyText(text);
-  }
-  selecting.from = null;
-  selectionBox.replaceChildren();
-  // A tap or click without a drag takes the keyboard, on a phone opening it.
-  if (!moved || shown === DEMO) keys.focus({ preventScroll: true });
-});
 
 // --- Pacing --------------------------------------------------------------
 
@@ -790,152 +716,17 @@ function settled() {
 
 const playground = {
   section: $('playground'),
-  examples: $('examples'),
-  undo: $('undo'),
-  script: $('script'),
-  lines: $('lines'),
   paced: $('paced'),
   run: $('run'),
   stop: $('stop'),
   share: $('share'),
-  notice: $('notice'),
   outcome: $('outcome'),
   errors: $('errors'),
   output: $('output'),
-  loaded: false,
-  // The text as it last came from an example or a shared address, to know
-  // whether the script has been edited since.
-  pristine: '',
-  replaced: null,
-  markedLine: 0,
 };
-
-function numberLines() {
-  const count = playground.script.value.split('\n').length;
-  const numbers = [];
-  for (let line = 1; line <= count; ++line) {
-    numbers.push(line === playground.markedLine ? `<span class="marked">${line}</span>` : String(line));
-  }
-  playground.lines.innerHTML = numbers.join('\n');
-  playground.lines.scrollTop = playground.script.scrollTop;
-}
-
-function markLine(line) {
-  playground.markedLine = line;
-  numberLines();
-}
-
-function setScript(text, pristine = true) {
-  playground.script.value = text;
-  if (pristine) playground.pristine = text;
-  markLine(0);
-}
-
-function keepScript() {
-  try {
-    localStorage.setItem(STORED_SCRIPT, playground.script.value);
-  } catch {
-    // Storage refused (private browsing, full): the script stays on the page.
-  }
-}
-
-function storedScript() {
-  try {
-    return localStorage.getItem(STORED_SCRIPT);
-  } catch {
-    return null;
-  }
-}
-
-// An example in place of the script; an edited script can be had back.
-async function loadExample(name) {
-  const reply = await fetch(`examples/${encodeURIComponent(name)}.pws`);
-  if (!reply.ok) throw new Error(`examples/${name}.pws: ${reply.status}`);
-  const text = await reply.text();
-  const previous = playground.script.value;
-  const edited = previous !== '' && previous !== playground.pristine;
-  setScript(text);
-  keepScript();
-  if (edited) {
-    playground.replaced = previous;
-    playground.undo.hidden = false;
-    playground.notice.textContent = `The example ${name} replaced your script: Undo brings it back.`;
-  } else {
-    playground.replaced = null;
-    playground.undo.hidden = true;
-    playground.notice.textContent = '';
-  }
-}
-
-function undoExample() {
-  if (playground.replaced === null) return;
-  setScript(playground.replaced, false);
-  playground.replaced = null;
-  playground.undo.hidden = true;
-  playground.notice.textContent = 'Your script is back.';
-  keepScript();
-}
-
-// A script in an address: deflated, then base64 in its URL-safe alphabet.
-async function packScript(text) {
-  const stream = new Blob([encoder.encode(text)]).stream().pipeThrough(new CompressionStream('deflate-raw'));
-  const bytes = new Uint8Array(await new Response(stream).arrayBuffer());
-  let binary = '';
-  for (const byte of bytes) binary += String.fromCharCode(byte);
-  return btoa(binary).replace(/\+/g, '-').replace(/\//g, '_').replace(/=+$/, '');
-}
-
-async function unpackScript(packed) {
-  const binary = atob(packed.replace(/-/g, '+').replace(/_/g, '/'));
-  const bytes = Uint8Array.from(binary, (c) => c.charCodeAt(0));
-  const stream = new Blob([bytes]).stream().pipeThrough(new DecompressionStream('deflate-raw'));
-  return decoder.decode(await new Response(stream).arrayBuffer());
-}
-
-async function shareScript() {
-  const packed = await packScript(playground.script.value);
-  const shared = new URL(location.href);
-  shared.searchParams.set('script', packed);
-  shared.hash = '#playground';
-  history.replaceState(null, '', shared);
-  const copied = await copyText(shared.href);
-  playground.notice.textContent = copied
-    ? 'The address now holds the script, and is on the clipboard.'
-    : 'The address now holds the script: copy it from the address bar.';
-  return shared.href;
-}
-
-async function loadExamples() {
-  if (playground.loaded) return;
-  playground.loaded = true;
-  const reply = await fetch('examples/index.json');
-  const names = await reply.json();
-  for (const name of names) playground.examples.add(new Option(name, name));
-  const packed = address.get('script');
-  if (packed !== null) {
-    try {
-      setScript(await unpackScript(packed));
-      return;
-    } catch {
-      playground.notice.textContent = 'The address holds no script this page can read.';
-    }
-  }
-  const stored = storedScript();
-  if (stored !== null) {
-    setScript(stored, false);
-    return;
-  }
-  if (playground.script.value === '') {
-    const text = await (await fetch(`examples/${encodeURIComponent(names[0])}.pws`)).text();
-    if (playground.script.value === '') setScript(text);
-  }
-}
-
-// The line a run's error names, from the interpreter's own message.
-function errorLine(errors) {
-  const found = /^popwin-script: line (\d+):/m.exec(errors);
-  return found === null ? 0 : Number(found[1]);
-}
+const editor = new ScriptEditor({
+  script: $('script'), lines: $('lines'), examples: $('examples'), undo: $('undo'), notice: $('notice'),
+}, (text) => copyText(text));
 
 function showRun(run) {
   if (run.stoppedAtLine > 0) {
@@ -946,7 +737,7 @@ function showRun(run) {
   }
   playground.errors.textContent = run.errors;
   playground.output.textContent = run.output;
-  markLine(run.stoppedAtLine > 0 ? run.stoppedAtLine : errorLine(run.errors));
+  editor.markLine(run.stoppedAtLine > 0 ? run.stoppedAtLine : errorLine(run.errors));
   draw();
   refreshTextSoon();
 }
@@ -960,7 +751,7 @@ async function stopPlayground() {
 
 async function runPlayground() {
   await stopPlayground();
-  const bytes = encoder.encode(playground.script.value);
+  const bytes = encoder.encode(editor.text);
   if (!playground.paced.checked) {
     showRun(withBytes(bytes, (at) => readRun(module._popwin_run_playground(at, bytes.length, 0))));
     return;
@@ -971,7 +762,7 @@ async function runPlayground() {
   playground.errors.textContent = '';
   playground.output.textContent = '';
   playground.stop.disabled = false;
-  markLine(0);
+  editor.markLine(0);
   const run = module.ccall(
     'popwin_run_playground', 'number', ['number', 'number', 'number'], [at, bytes.length, 1],
     { async: true });
@@ -1035,7 +826,7 @@ async function showMode() {
   refreshTextSoon();
   if (shown === PLAYGROUND) {
     firstFrameShown();
-    await loadExamples();
+    await editor.load(address);
   } else {
     if (demoRun === null) startDemo();
     keys.focus({ preventScroll: true });
@@ -1078,7 +869,7 @@ function screenText() {
 }
 
 window.popwin = {
-  ready, screenText, runScript, settled, picture, share: shareScript,
+  ready, screenText, runScript, settled, picture, share: () => editor.share(),
   firstFrameTime: null, lastSelection: null,
   get wakeups() { return counted.wakeups; },
   get blinks() { return counted.blinks; },
@@ -1098,7 +889,7 @@ function wireControls() {
   });
   document.addEventListener('fullscreenchange', () => layOut());
   $('copy').addEventListener('click', async () => {
-    const copied = await copyText(screenText());
+    const copied = await copyText(screenText(), takeKeys);
     statusLine.textContent = copied ? 'The screen’s text is on the clipboard.' : 'The browser refused to copy.';
   });
   setSpeed(speed);
@@ -1106,17 +897,8 @@ function wireControls() {
   stepButton.addEventListener('click', () => grant(1));
   playground.run.addEventListener('click', () => runPlayground());
   playground.stop.addEventListener('click', () => stopPlayground());
-  playground.share.addEventListener('click', () => shareScript());
-  playground.undo.addEventListener('click', () => undoExample());
-  playground.examples.addEventListener('change', () => loadExample(playground.examples.value));
-  playground.script.addEventListener('input', () => {
-    keepScript();
-    numberLines();
-  });
-  playground.script.addEventListener('scroll', () => {
-    playground.lines.scrollTop = playground.script.scrollTop;
-  });
-  playground.script.addEventListener('keydown', (event) => {
+  playground.share.addEventListener('click', () => editor.share());
+  editor.script.addEventListener('keydown', (event) => {
     if (event.key === 'Enter' && (event.ctrlKey || event.metaKey)) {
       event.preventDefault();
       runPlayground();

@@ -250,9 +250,14 @@ test('the playground keeps its script, shares it by address and asks nothing bef
   assert.equal((await runAndWait(other)).output, first.output);
   await other.close();
 
-  // An example over an edited script can be undone.
+  // An edit after sharing is what a reload shows, not the shared script.
   await page.bringToFront();
   await typeScript(page, script + 'echo "edited"\n');
+  await page.reload({ waitUntil: 'load' });
+  await page.evaluate(() => window.popwin.ready);
+  await page.waitForFunction((text) => document.getElementById('script').value === text, {},
+    script + 'echo "edited"\n');
+  // An example over an edited script can be undone.
   await page.select('#examples', 'titles');
   await page.waitForFunction(() => document.getElementById('script').value.includes('TitleWindow'));
   await page.click('#undo');
