@@ -453,6 +453,7 @@ new CellSelection(canvas, selectionBox,
 
 function takeKeys() {
   keys.focus({ preventScroll: true });
+  primeKeys();
 }
 
 // --- Pacing --------------------------------------------------------------
@@ -686,7 +687,10 @@ keys.addEventListener('beforeinput', (event) => {
 });
 keys.addEventListener('compositionend', (event) => {
   typeText(event.data ?? '');
-  keys.value = '';
+  primeKeys();
+});
+keys.addEventListener('input', (event) => {
+  if (!event.isComposing) primeKeys();
 });
 keys.addEventListener('paste', (event) => {
   event.preventDefault();
@@ -695,8 +699,19 @@ keys.addEventListener('paste', (event) => {
 // The keyboard belongs to the hidden input; a focus given to the canvas
 // goes on to it.
 canvas.addEventListener('focus', () => keys.focus({ preventScroll: true }));
-keys.addEventListener('focus', () => showKeyboardHint());
+keys.addEventListener('focus', () => {
+  primeKeys();
+  showKeyboardHint();
+});
 keys.addEventListener('blur', () => showKeyboardHint());
+
+// The field holds one blank, selected: so its caret never blinks (a focused
+// field's caret would wake the page twice a second), and a phone's keyboard
+// always has something to delete, so that its Backspace comes as input.
+function primeKeys() {
+  if (keys.value !== ' ') keys.value = ' ';
+  if (keys.selectionStart !== 0 || keys.selectionEnd !== 1) keys.setSelectionRange(0, 1);
+}
 
 function showKeyboardHint() {
   const hasKeys = document.activeElement === keys;

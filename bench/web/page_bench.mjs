@@ -7,7 +7,6 @@
 // (taskset -c 0,1), as a CI machine has them.
 //
 //   node bench/web/page_bench.mjs [SITE] [--runs N]
-import { spawnSync } from 'node:child_process';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
@@ -64,33 +63,38 @@ async function firstVisit(browser, url) {
 }
 
 // The processor time so far of the browser and every process under it, in
-// seconds, read from /proc.
+// seconds: each thread's time on a processor from /proc's schedstat, in
+// nanoseconds, since the clock ticks of stat are too coarse for a page at rest.
 function browserSeconds(browser) {
   const root = browser.process().pid;
   const parents = new Map();
-  const times = new Map();
   for (const name of fs.readdirSync('/proc')) {
     if (!/^\d+$/.test(name)) continue;
-    let stat;
     try {
-      stat = fs.readFileSync(`/proc/${name}/stat`, 'utf8');
+      const stat = fs.readFileSync(`/proc/${name}/stat`, 'utf8');
+      // The command may hold spaces and parentheses: the fields start after the last ')'.
+      parents.set(Number(name), Number(stat.slice(stat.lastIndexOf(')') + 2).split(' ')[1]));
     } catch {
-      continue;
+      // Gone meanwhile.
     }
-    // The command may hold spaces and parentheses: the fields start after the last ')'.
-    const fields = stat.slice(stat.lastIndexOf(')') + 2).split(' ');
-    parents.set(Number(name), Number(fields[1]));
-    times.set(Number(name), Number(fields[11]) + Number(fields[12]));
   }
   const inTree = (pid) => {
     for (let at = pid; at > 1; at = parents.get(at) ?? 0) if (at === root) return true;
     return false;
   };
-  let ticks = 0;
-  for (const [pid, time] of times) if (inTree(pid)) ticks += time;
-  return ticks / CLOCK_TICKS;
+  let nanoseconds = 0;
+  for (const pid of parents.keys()) {
+    if (!inTree(pid)) continue;
+    try {
+      for (const thread of fs.readdirSync(`/proc/${pid}/task`)) {
+        nanoseconds += Number(fs.readFileSync(`/proc/${pid}/task/${thread}/schedstat`, 'utf8').split(' ')[0]);
+      }
+    } catch {
+      // Gone meanwhile.
+    }
+  }
+  return nanoseconds / 1e9;
 }
-const CLOCK_TICKS = Number(spawnSync('getconf', ['CLK_TCK'], { encoding: 'utf8' }).stdout.trim()) || 100;
 
 // All of the browser's processor time over a stretch of doing nothing, as a
 // share of one core.

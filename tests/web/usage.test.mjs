@@ -186,7 +186,7 @@ test('a phone\'s keyboard types into the demo, and the screen says when it has n
   });
   await page.evaluate(() => window.popwin.settled());
   assert.equal(await page.evaluate(() => window.popwin.screenText()), nativeDemo('hi there\n'));
-  assert.equal(await page.$eval('#keys', (keys) => keys.value), '', 'nothing is left in the field');
+  assert.equal(await page.$eval('#keys', (keys) => keys.value.trim()), '', 'nothing is left in the field');
   await page.close();
 });
 
