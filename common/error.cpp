@@ -8,7 +8,7 @@ namespace popwin {
 
 namespace {
 
-RunErrorHandler currentHandler = nullptr;
+RunErrorHandler currentHandler;
 
 // Build paths are absolute; the part below the source tree is what a reader
 // of the report can find.
@@ -51,10 +51,12 @@ std::string DescribeRunError(ErrorCode code, const Place& at) {
 }
 
 RunErrorHandler SetRunErrorHandler(RunErrorHandler handler) {
-  RunErrorHandler previous = currentHandler;
+  const RunErrorHandler previous = currentHandler;
   currentHandler = handler;
   return previous;
 }
+
+RunErrorHandler CurrentRunErrorHandler() { return currentHandler; }
 
 void ReportAndExit(ErrorCode code, const Place& at) {
   std::fflush(stdout);
@@ -63,10 +65,15 @@ void ReportAndExit(ErrorCode code, const Place& at) {
 }
 
 void RunError(ErrorCode code, Place at) {
-  if (currentHandler != nullptr) currentHandler(code, at);
+  if (currentHandler.handle != nullptr) currentHandler.handle(currentHandler.context, code, at);
   ReportAndExit(code, at);
 }
 
 void ThrowRunError(ErrorCode code, const Place& at) { throw RunErrorThrown{code, at}; }
+
+RunErrorHandler ThrowingRunErrors() {
+  return RunErrorHandler{[](void*, ErrorCode code, const Place& at) { ThrowRunError(code, at); },
+                         nullptr};
+}
 
 }  // namespace popwin

@@ -19,7 +19,7 @@ void Broken(const char* operation, const char* promise) {
   std::abort();
 }
 
-void ThrowRunErrors() { SetRunErrorHandler(ThrowRunError); }
+void ThrowRunErrors() { SetRunErrorHandler(ThrowingRunErrors()); }
 
 emu::Machine& FreshLibrary(std::uint8_t mode) {
   ResetSession();

@@ -20,12 +20,10 @@ namespace popwin::term {
 
 namespace {
 
-std::FILE* headlessOutput = nullptr;
-
 // Returns the errno of a failed write, or 0: the flush is part of the
 // write, so that a full disk is seen here and not lost at the exit.
-int WriteFinalScreen(std::FILE* output) {
-  const std::string rows = DumpTextRows();
+int WriteFinalScreen(const Display& display, std::FILE* output) {
+  const std::string rows = DumpTextRows(display);
   errno = 0;
   const std::size_t wrote = std::fwrite(rows.data(), 1, rows.size(), output);
   if (std::fflush(output) != 0 || wrote != rows.size() || std::ferror(output) != 0) {
@@ -38,39 +36,57 @@ void SayFailure(const char* what, int error) {
   std::fprintf(stderr, "popwin: %s: %s\n", what, std::strerror(error));
 }
 
-void RunErrorHeadless(ErrorCode code, const Place& at) {
+// What the runtime-error handler of a headless run is handed.
+struct HeadlessRun {
+  const Display& display;
+  std::FILE* output;
+};
+
+void RunErrorHeadless(void* context, ErrorCode code, const Place& at) {
   // The runtime error's code is the status either way; a lost screen is
   // said before its report.
-  if (headlessOutput != nullptr) {
-    if (const int error = WriteFinalScreen(headlessOutput); error != 0) {
-      SayFailure("write error", error);
-    }
+  const auto& run = *static_cast<const HeadlessRun*>(context);
+  if (const int error = WriteFinalScreen(run.display, run.output); error != 0) {
+    SayFailure("write error", error);
   }
   ReportAndExit(code, at);
 }
+
+// The signals held for the lifetime of the object, however the run ends.
+class SignalsHeld {
+ public:
+  SignalsHeld() { HoldSignals(); }
+  ~SignalsHeld() { ReleaseSignals(); }
+  SignalsHeld(const SignalsHeld&) = delete;
+  SignalsHeld& operator=(const SignalsHeld&) = delete;
+};
 
 bool HeadlessStopped() { return StopSignal() != 0; }
 
 }  // namespace
 
 int RunHeadless(Program program, int inputFd, std::FILE* output) {
-  // Held, so that a stop is seen at the next key read, which then ends the
-  // input, and the screen is still written.
-  HoldSignals();
-  LineKeys keys(inputFd, HeadlessStopped);
-  emu::Machine& machine = CurrentMachine();
-  machine.SetKeySource(keys.Source());
-  headlessOutput = output;
-  const RunErrorHandler previous = SetRunErrorHandler(RunErrorHeadless);
-  program();
-  SetRunErrorHandler(previous);
-  headlessOutput = nullptr;
-  machine.SetKeySource(emu::KeySource{});
-  const int stop = StopSignal();
-  ReleaseSignals();
-  const int readError = keys.ReadError();
+  Display& display = CurrentDisplay();
+  int stop = 0;
+  int readError = 0;
+  {
+    // Held, so that a stop is seen at the next key read, which then ends
+    // the input, and the screen is still written.
+    const SignalsHeld held;
+    LineKeys keys(inputFd, HeadlessStopped);
+    HeadlessRun run{display, output};
+    {
+      // Installed for the program alone: one that throws leaves neither
+      // behind.
+      const emu::ScopedKeySource typed(display.machine, keys.Source());
+      const ScopedRunErrorHandler onError(RunErrorHandler{RunErrorHeadless, &run});
+      program();
+    }
+    stop = StopSignal();
+    readError = keys.ReadError();
+  }
   if (readError != 0) SayFailure("read error", readError);
-  const int writeError = WriteFinalScreen(output);
+  const int writeError = WriteFinalScreen(display, output);
   if (writeError != 0) SayFailure("write error", writeError);
   if (stop != 0) return 128 + stop;
   return readError != 0 || writeError != 0 ? kFileStatus : 0;

@@ -61,9 +61,9 @@ std::string CrashRestoreBytes() {
 
 }  // namespace
 
-void Terminal::RunErrorOnTerminal(ErrorCode code, const Place& at) {
+void Terminal::RunErrorOnTerminal(void* context, ErrorCode code, const Place& at) {
   // The report comes after the terminal is back, below the final screen.
-  if (live != nullptr) static_cast<void>(live->Finish());
+  static_cast<void>(static_cast<Terminal*>(context)->Finish());
   ReportAndExit(code, at);
 }
 
@@ -126,15 +126,15 @@ bool Terminal::TakeOver() {
   // library, which then must not move the cursor on its own.
   leaveok(stdscr, TRUE);
   FollowTerminalSize();
-  display_.machine.SetKeySource(emu::KeySource{NextKeyOf, this, KeyReadyOf});
-  previousErrorHandler_ = SetRunErrorHandler(RunErrorOnTerminal);
+  keySource_.emplace(display_.machine, emu::KeySource{NextKeyOf, this, KeyReadyOf});
+  errorHandler_.emplace(RunErrorHandler{RunErrorOnTerminal, this});
   return true;
 }
 
 int Terminal::Finish() {
   if (screen_ == nullptr) return status_;
-  SetRunErrorHandler(previousErrorHandler_);
-  display_.machine.SetKeySource(emu::KeySource{});
+  errorHandler_.reset();
+  keySource_.reset();
   pacer_ = nullptr;
   // The notice is for the live screen, not for the one printed after it.
   if (!notice_.empty()) ShowNotice("");

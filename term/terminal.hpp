@@ -105,7 +105,7 @@ class Terminal {
   static emu::Key NextKeyOf(void* context);
   static bool KeyReadyOf(void* context);
 
-  static void RunErrorOnTerminal(ErrorCode code, const Place& at);
+  static void RunErrorOnTerminal(void* context, ErrorCode code, const Place& at);
 
   Display& display_;
   ::screen* screen_ = nullptr;
@@ -117,7 +117,9 @@ class Terminal {
   // Once a stop is seen every further key request gets EndOfInput.
   bool stopped_ = false;
   int status_ = 0;
-  RunErrorHandler previousErrorHandler_ = nullptr;
+  // Installed from the take-over until Finish, whatever ends the run.
+  std::optional<emu::ScopedKeySource> keySource_;
+  std::optional<ScopedRunErrorHandler> errorHandler_;
   // Keeps the pace around each wait for a key, in a paced live run.
   FramePacer* pacer_ = nullptr;
   // Shown outside the emulated screen; see ShowNotice.

@@ -35,21 +35,42 @@ TEST(ErrorTest, ReportNamesTheFileBelowTheSourceTree) {
                 std::to_string(here.line) + " in " + here.function);
 }
 
-void RecordAndThrow(ErrorCode code, const Place& at) { throw RunErrorThrown{code, at}; }
+// Counts the errors it is handed in its context, then throws.
+void CountAndThrow(void* context, ErrorCode code, const Place& at) {
+  ++*static_cast<int*>(context);
+  throw RunErrorThrown{code, at};
+}
 
-TEST(ErrorTest, AHandlerReplacesTheDefaultUntilRestored) {
-  EXPECT_EQ(SetRunErrorHandler(RecordAndThrow), nullptr);
+TEST(ErrorTest, AHandlerWithItsContextReplacesTheDefaultUntilRestored) {
+  int handled = 0;
+  const RunErrorHandler counting{CountAndThrow, &handled};
+  EXPECT_EQ(SetRunErrorHandler(counting), RunErrorHandler{});
   try {
     RunError(ErrorCode::IllegalFunctionCall);
     ADD_FAILURE() << "RunError returned";
   } catch (const RunErrorThrown& error) {
     EXPECT_EQ(error.code, ErrorCode::IllegalFunctionCall);
   }
+  EXPECT_EQ(handled, 1);
   {
     const ScopedThrowingRunErrors throwing;
     EXPECT_THROW(RunError(ErrorCode::Overflow), RunErrorThrown);
   }
-  EXPECT_EQ(SetRunErrorHandler(nullptr), RecordAndThrow);
+  EXPECT_EQ(handled, 1);
+  EXPECT_EQ(SetRunErrorHandler({}), counting);
+}
+
+// A scope left by an exception, as a program that throws leaves a run,
+// puts back the handler it found.
+TEST(ErrorTest, AScopedHandlerLeftByAnExceptionPutsBackTheOneBefore) {
+  int handled = 0;
+  struct Left {};
+  try {
+    const ScopedRunErrorHandler counting({CountAndThrow, &handled});
+    throw Left{};
+  } catch (const Left&) {
+  }
+  EXPECT_EQ(CurrentRunErrorHandler(), RunErrorHandler{});
 }
 
 TEST(ErrorDeathTest, DefaultHandlerReportsOnStandardErrorAndExitsWithTheCode) {

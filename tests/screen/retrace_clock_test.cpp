@@ -361,6 +361,24 @@ TEST_F(PacedScreen, FrameObserverIsCalledOnceAFrameAsItsVerticalRetracePasses) {
   }
 }
 
+// The observer runs inside a primitive's run of cells; one that calls a
+// primitive back is stopped with code 5 before it writes a cell, and the
+// machine answers as before once the stop has left the run.
+TEST_F(PacedScreen, AFrameObserverThatCallsAPrimitiveIsStopped) {
+  emu::RetraceClock clock(emu::Pace::Cga);
+  emu::InstallRetraceClock(machine_, &clock);
+  clock.SetFrameObserver([](void*) { PutText(25, 1, "re-entered", 0x4F); }, nullptr);
+  const RunErrorThrown error = testing::ExpectRunError([] {
+    PutText(1, 1, std::string(static_cast<std::size_t>(kCga.displayedLines * 2), 'x'), 7);
+  });
+  EXPECT_EQ(error.code, ErrorCode::IllegalFunctionCall);
+  EXPECT_NE(Cell(25, 1), MakeCell('r', 0x4F));
+  clock.SetFrameObserver(nullptr, nullptr);
+  PutText(25, 1, "after", 0x1E);
+  EXPECT_EQ(Cell(25, 1), MakeCell('a', 0x1E));
+  emu::InstallRetraceClock(machine_, &clock_);
+}
+
 TEST_F(PacedScreen, FramesPassedOverAreNeverTold) {
   emu::RetraceClock clock(emu::Pace::Cga);
   emu::InstallRetraceClock(machine_, &clock);

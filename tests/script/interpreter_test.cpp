@@ -166,12 +166,16 @@ TEST_F(InterpreterState, EachRunStartsAndEndsFresh) {
   EXPECT_EQ(again.screen.cells, first.screen.cells);
 }
 
-[[noreturn]] void MarkingHandler(ErrorCode code, const Place& at) { ThrowRunError(code, at); }
+[[noreturn]] void MarkingHandler(void*, ErrorCode code, const Place& at) {
+  ThrowRunError(code, at);
+}
 
 TEST(Interpreter, PutsBackTheRunErrorHandler) {
-  const RunErrorHandler before = SetRunErrorHandler(MarkingHandler);
+  int context = 0;
+  const RunErrorHandler marking{MarkingHandler, &context};
+  const RunErrorHandler before = SetRunErrorHandler(marking);
   (void)RunScript("ConsoleCursor 0 0");
-  EXPECT_EQ(SetRunErrorHandler(before), &MarkingHandler);
+  EXPECT_EQ(SetRunErrorHandler(before), marking);
 }
 
 // Where each frame of a paced run found the top-left corner of the double

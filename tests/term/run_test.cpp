@@ -53,5 +53,44 @@ TEST_F(RunHeadlessTest, RuntimeErrorLeavesTheScreenThenReportsAndExitsWithItsCod
   EXPECT_EQ(output.Contents().substr(0, 16), "before the error");
 }
 
+struct ProgramThrew {};
+
+void ReadOneLineThenThrow() {
+  std::string line;
+  (void)ConsoleReadLine(line);
+  throw ProgramThrew{};
+}
+
+// Reads nothing: RunProgram types whatever standard input the tests have.
+void ThrowAtOnce() { throw ProgramThrew{}; }
+
+// Both runs install a key source and a runtime-error handler for the
+// program; one that throws must leave neither behind (nor a clock on the
+// status port), so the next run starts as fresh as the first.
+TEST_F(RunHeadlessTest, AProgramThatThrowsLeavesTheNextRunFresh) {
+  const RunErrorHandler before = CurrentRunErrorHandler();
+  for (const bool throughRunProgram : {false, true}) {
+    SCOPED_TRACE(throughRunProgram ? "RunProgram" : "RunHeadless");
+    testing::TempFile input("typed\n");
+    testing::TempFile output;
+    if (throughRunProgram) {
+      // Standard output is no terminal under the test runner: headless.
+      EXPECT_THROW(static_cast<void>(RunProgram(ThrowAtOnce)), ProgramThrew);
+    } else {
+      EXPECT_THROW(static_cast<void>(RunHeadless(ReadOneLineThenThrow, input.Fd(), output.File())),
+                   ProgramThrew);
+    }
+    EXPECT_EQ(CurrentRunErrorHandler(), before);
+    EXPECT_EQ(machine_.GetKeySource().next, nullptr);
+    EXPECT_EQ(machine_.GetStatusPortSource(), nullptr);
+    std::string line = "unread";
+    EXPECT_EQ(ConsoleReadLine(line), LineEnd::EndOfInput) << "a key source was left behind";
+    testing::TempFile next("one\ntwo\n");
+    testing::TempFile shown;
+    EXPECT_EQ(RunHeadless(BracketLines, next.Fd(), shown.File()), 0);
+    EXPECT_NE(shown.Contents().find("[two]"), std::string::npos);
+  }
+}
+
 }  // namespace
 }  // namespace popwin::term

@@ -289,8 +289,7 @@ TEST_F(LiveTerminalTest, ShowsTheDisplayItWasHandedWhateverSessionIsCurrent) {
 // and one that a run leaves by an exception is given back as it unwinds,
 // taking its key source and error handler with it, so the next can start.
 TEST_F(LiveTerminalTest, OneTerminalAtATimeGivenBackHoweverTheRunEnds) {
-  const RunErrorHandler handler = SetRunErrorHandler(nullptr);
-  SetRunErrorHandler(handler);
+  const RunErrorHandler handler = CurrentRunErrorHandler();
   long sent = 0;
   bool refusedSecond = false;
   bool startedAgain = false;

@@ -86,6 +86,53 @@ TEST_F(SessionTest, WhatOneSessionDrawsTheOtherNeverSees) {
   EXPECT_EQ(Table().windowCount, 0);
 }
 
+// The same calls, once through the forms handed a session while another is
+// current and once through the current-session forms, leave the same
+// session behind, and the current one untouched.
+TEST_F(SessionTest, ExplicitFormsActOnTheSessionTheyAreGivenAlone) {
+  ConsolePrint("the current session");
+  const SessionContents current = ContentsOf(session_);
+  Session viaCurrent;
+  const auto drawn = [](Session& s) {
+    InitWindowTable(s);
+    OpenWindow(s, 2, 4, 10, 40, 0x1F, FrameDouble, ShadowLowerRight, Explode);
+    TitleWindow(s, TitleTopCenter, " given ");
+    std::int16_t win = 1;
+    WindowPrint(s, win, 14, "words that wrap round inside the window more than once", 0);
+    OpenWindow(s, 6, 30, 8, 30, 0x4E, FrameSingle, ShadowLowerLeft, DrawAtOnce);
+    HideWindow(s, 1);
+    WindowPrint(s, 1, 0, "into the hidden face", 0);
+    MoveWindow(s, 2, 12, 40);
+    ShowWindow(s, 1);
+    RaiseWindow(s, 1);
+    PutText(s.display, 25, 1, "a primitive", 0x70);
+    ConsoleLocate(s.display, 24, 1);
+    ConsolePrint(s.display, "and the console");
+  };
+  drawn(other_);
+  EXPECT_EQ(ContentsOf(session_), current);
+  {
+    const ScopedSession use(viaCurrent);
+    InitWindowTable();
+    OpenWindow(2, 4, 10, 40, 0x1F, FrameDouble, ShadowLowerRight, Explode);
+    TitleWindow(TitleTopCenter, " given ");
+    std::int16_t win = 1;
+    WindowPrint(win, 14, "words that wrap round inside the window more than once", 0);
+    OpenWindow(6, 30, 8, 30, 0x4E, FrameSingle, ShadowLowerLeft, DrawAtOnce);
+    HideWindow(1);
+    WindowPrint(1, 0, "into the hidden face", 0);
+    MoveWindow(2, 12, 40);
+    ShowWindow(1);
+    RaiseWindow(1);
+    PutText(25, 1, "a primitive", 0x70);
+    ConsoleLocate(24, 1);
+    ConsolePrint("and the console");
+  }
+  EXPECT_EQ(ContentsOf(other_), ContentsOf(viaCurrent));
+  EXPECT_NE(ContentsOf(other_), Fresh());
+  EXPECT_EQ(ContentsOf(session_), current);
+}
+
 TEST_F(SessionTest, ScopedSessionsNestAndResetStartsOnlyTheCurrentOneAfresh) {
   DrawFrame(1, 1, 5, 10, 0x1E, FrameDouble);
   const SessionContents first = ContentsOf(session_);

@@ -118,7 +118,7 @@ std::vector<ScreenCell> HiddenFaces(const Session& session) {
   const StackState& stack = session.windows.stack;
   std::vector<ScreenCell> faces{static_cast<ScreenCell>(stack.hiddenCount)};
   for (std::int16_t level = 1; level <= table.windowCount; ++level) {
-    faces.push_back(stack.winHidden[level]);
+    faces.push_back(static_cast<ScreenCell>(stack.winHidden[level]));
     if (stack.winHidden[level] == 0) continue;
     const auto cells = static_cast<std::size_t>(table.winHeight[level] * table.winWidth[level]);
     const auto face = stack.hiddenFaces.All().subspan(

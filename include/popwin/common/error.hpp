@@ -20,12 +20,37 @@ enum class ErrorCode : int {
 // file named relative to the source tree so reports read the same everywhere.
 [[nodiscard]] std::string DescribeRunError(ErrorCode code, const Place& at);
 
-// A handler must not return: it exits, throws or jumps. If one does return,
-// RunError falls back to the default report and exit.
-using RunErrorHandler = void (*)(ErrorCode code, const Place& at);
+// A handler, and the context it is called with: it must not return, but exit,
+// throw or jump. If one does return, RunError falls back to the default
+// report and exit. No handler (a null `handle`) is the default.
+struct RunErrorHandler {
+  void (*handle)(void* context, ErrorCode code, const Place& at) = nullptr;
+  void* context = nullptr;
 
-// Installs a handler (null restores the default) and returns the previous one.
+  bool operator==(const RunErrorHandler&) const = default;
+};
+
+// Installs a handler (none restores the default) and returns the previous
+// one. Programs install theirs through ScopedRunErrorHandler.
 RunErrorHandler SetRunErrorHandler(RunErrorHandler handler);
+
+// The handler installed now.
+[[nodiscard]] RunErrorHandler CurrentRunErrorHandler();
+
+// Installs a handler for the lifetime of the object, then the one before
+// again, so that a run left by an exception leaves no handler behind whose
+// context is gone.
+class ScopedRunErrorHandler {
+ public:
+  explicit ScopedRunErrorHandler(RunErrorHandler handler)
+      : previous_(SetRunErrorHandler(handler)) {}
+  ~ScopedRunErrorHandler() { SetRunErrorHandler(previous_); }
+  ScopedRunErrorHandler(const ScopedRunErrorHandler&) = delete;
+  ScopedRunErrorHandler& operator=(const ScopedRunErrorHandler&) = delete;
+
+ private:
+  RunErrorHandler previous_;
+};
 
 // Stops the run: the handler decides how. The default prints the report on
 // standard error and exits with the code as the process status.
@@ -42,16 +67,16 @@ struct RunErrorThrown {
 
 [[noreturn]] void ThrowRunError(ErrorCode code, const Place& at);
 
+// The handler that throws RunErrorThrown.
+[[nodiscard]] RunErrorHandler ThrowingRunErrors();
+
 // Makes runtime errors throw RunErrorThrown for the lifetime of the object.
 class ScopedThrowingRunErrors {
  public:
-  ScopedThrowingRunErrors() : previous_(SetRunErrorHandler(ThrowRunError)) {}
-  ~ScopedThrowingRunErrors() { SetRunErrorHandler(previous_); }
-  ScopedThrowingRunErrors(const ScopedThrowingRunErrors&) = delete;
-  ScopedThrowingRunErrors& operator=(const ScopedThrowingRunErrors&) = delete;
+  ScopedThrowingRunErrors() : throwing_(ThrowingRunErrors()) {}
 
  private:
-  RunErrorHandler previous_;
+  ScopedRunErrorHandler throwing_;
 };
 
 }  // namespace popwin

@@ -31,6 +31,7 @@
 #include <optional>
 #include <span>
 
+#include "popwin/common/error.hpp"
 #include "popwin/emu/keys.hpp"
 #include "popwin/emu/pc.hpp"
 #include "popwin/emu/registers.hpp"
@@ -171,7 +172,10 @@ class Machine {
   [[nodiscard]] std::uint8_t ReadPort(std::uint16_t port) {
     ++portReads_;
     if (port != StatusPort()) return 0xFF;
-    if (statusSource_ != nullptr) return statusSource_(statusSourceContext_, port);
+    if (statusSource_ != nullptr) {
+      const InSource inSource(inStatusSource_);
+      return statusSource_(statusSourceContext_, port);
+    }
     return unpaced_.Read();
   }
   // Whether reads of the status port come from a source. Without one nothing
@@ -188,6 +192,13 @@ class Machine {
   // observed and otherwise ignored. Get mode is inline: every primitive call
   // asks it afresh.
   void Int10(Registers& registers) {
+    // The status port's source, and a frame observer that runs inside it,
+    // runs in the middle of a primitive's run of cells: a call back into a
+    // primitive from there would write cells under the one in progress.
+    // Every primitive and the scroll begin with this call, so it is refused
+    // here, in every build: code 5.
+    if (inStatusSource_) [[unlikely]]
+      RunError(ErrorCode::IllegalFunctionCall);
     if (biosObserver_ != nullptr) biosObserver_(biosObserverContext_, registers);
     if (High(registers.ax) == kBiosGetMode) {
       registers.ax = Word(static_cast<std::uint8_t>(Columns()), mode_);
@@ -243,6 +254,19 @@ class Machine {
   // in memory, character byte first, a run copies as bytes.
   static constexpr bool kCellsAsStored = std::endian::native == std::endian::little;
 
+  // Marks a call of the status port's source for its duration, also when
+  // the source stops the run by an exception.
+  class InSource {
+   public:
+    explicit InSource(bool& flag) : flag_(flag) { flag_ = true; }
+    ~InSource() { flag_ = false; }
+    InSource(const InSource&) = delete;
+    InSource& operator=(const InSource&) = delete;
+
+   private:
+    bool& flag_;
+  };
+
   // How many of the `count` cells from `offset` lie whole on the visible
   // screen of `segment`, up to its end: 0 for another segment.
   [[nodiscard]] std::size_t CellsOnScreen(std::uint16_t segment, std::uint16_t offset,
@@ -258,6 +282,7 @@ class Machine {
 
   std::uint8_t mode_;
   bool interruptsEnabled_ = true;
+  bool inStatusSource_ = false;
   detail::UnpacedPort unpaced_;
   std::uint64_t portReads_ = 0;
   BiosObserver biosObserver_ = nullptr;
