@@ -14,8 +14,8 @@ namespace popwin::popup {
 inline constexpr char kSeparator = '|';
 // The screen the pop-ups lay themselves out on; RequireEightyColumns sees to
 // it.
-inline constexpr std::int16_t kScreenRows = 25;
-inline constexpr std::int16_t kScreenColumns = 80;
+inline constexpr std::int16_t kScreenRows = kTextRows;
+inline constexpr std::int16_t kScreenColumns = kTextColumns;
 
 // RemoveWindow gives back the cells; this keeps the rest a pop-up changes on
 // its way: the frame characters its frame sets and the console cursor it

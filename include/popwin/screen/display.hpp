@@ -27,6 +27,11 @@ struct Display {
 // The machine of the current session's display.
 [[nodiscard]] inline Machine& CurrentMachine() { return CurrentDisplay().machine; }
 
+// The size of the screen in its widest modes, for what is laid out before a
+// screen is asked: every mode has this many rows, and none more columns.
+inline constexpr std::int16_t kTextRows = emu::kScreenRows;
+inline constexpr std::int16_t kTextColumns = emu::kMaxColumns;
+
 // The screen's mode, rows and columns, as the machine holds them: no BIOS
 // call is made, so a trace of the BIOS shows only the primitives' own.
 [[nodiscard]] std::uint8_t ScreenMode(const Display& display);
