@@ -1,0 +1,216 @@
+// The PC machine: popwin on a real PC under DOS, behind the same members as
+// the emulated machine. Cells are the adapter's video memory, reached
+// through a segment register (a near offset cannot reach 0xB8000); the
+// status port is read with `in`; the mode and the scroll are the BIOS's own
+// interrupt 0x10; interrupts go off and on with cli and sti; keys come from
+// a source the program installs (standard input, in the DOS programs).
+// Real mode on a 386 or later: the compiler's 16-bit code uses 32-bit
+// registers.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <span>
+
+#include "dos/machine/pc_ports.hpp"
+#include "popwin/emu/keys.hpp"
+#include "popwin/emu/registers.hpp"
+
+namespace popwin::pc {
+
+inline constexpr std::uint8_t kMode40Color = 1;
+inline constexpr std::uint8_t kMode80Color = 3;
+inline constexpr std::uint8_t kMode80Mono = 7;
+
+inline constexpr std::uint16_t kColorSegment = 0xB800;
+inline constexpr std::uint16_t kMonoSegment = 0xB000;
+inline constexpr std::uint16_t kColorStatusPort = 0x3DA;
+inline constexpr std::uint16_t kMonoStatusPort = 0x3BA;
+inline constexpr std::uint8_t kRetraceBit = 0x01;
+
+inline constexpr std::uint8_t kBiosSetMode = 0x00;
+inline constexpr std::uint8_t kBiosGetMode = 0x0F;
+inline constexpr std::uint8_t kBiosScrollUp = 0x06;
+
+inline constexpr int kScreenRows = 25;
+
+using BiosObserver = void (*)(void* context, const emu::Registers& registers);
+using StatusPortSource = std::uint8_t (*)(void* context, std::uint16_t port);
+
+class Machine {
+ public:
+  // The machine as the BIOS has it: the mode is asked, the screen is left
+  // as it is.
+  Machine() : mode_(BiosMode()) {}
+
+  // Sets the mode through the BIOS, which clears the screen; modes other
+  // than 1, 3 and 7 are not the machine's to set and change nothing.
+  void SetMode(std::uint8_t mode) {
+    if (mode != kMode40Color && mode != kMode80Color && mode != kMode80Mono) return;
+    std::uint16_t ax = emu::Word(kBiosSetMode, mode), bx = 0, cx = 0, dx = 0;
+    VideoInterrupt(ax, bx, cx, dx);
+    mode_ = BiosMode();
+  }
+  [[nodiscard]] std::uint8_t Mode() const { return mode_; }
+  [[nodiscard]] int Columns() const { return mode_ == kMode40Color ? 40 : 80; }
+  [[nodiscard]] int Rows() const { return kScreenRows; }
+  [[nodiscard]] std::uint16_t Segment() const {
+    return mode_ == kMode80Mono ? kMonoSegment : kColorSegment;
+  }
+  [[nodiscard]] std::uint16_t StatusPort() const {
+    return mode_ == kMode80Mono ? kMonoStatusPort : kColorStatusPort;
+  }
+  [[nodiscard]] std::size_t ScreenBytes() const {
+    return static_cast<std::size_t>(Rows()) * static_cast<std::size_t>(Columns()) * 2;
+  }
+
+  // Video memory by segment and offset. As on the emulated machine, only the
+  // visible screen of the adapter's segment is reached: a cell elsewhere is
+  // dropped (a read gives 0), and a run stops at the screen's end.
+  [[nodiscard]] bool OnScreen(std::uint16_t segment, std::uint16_t offset) const {
+    return segment == Segment() && offset < ScreenBytes();
+  }
+  [[nodiscard]] std::uint16_t ReadCell(std::uint16_t segment, std::uint16_t offset) const {
+    return OnScreen(segment, offset) && offset + 1u < ScreenBytes() ? FarWord(segment, offset) : 0;
+  }
+  void WriteCell(std::uint16_t segment, std::uint16_t offset, std::uint16_t cell) {
+    if (OnScreen(segment, offset) && offset + 1u < ScreenBytes()) SetFarWord(segment, offset, cell);
+  }
+  void WriteCells(std::uint16_t segment, std::uint16_t offset, std::span<const std::uint16_t> cells) {
+    CopyWordsOut(segment, offset, cells.data(), CellsOnScreen(segment, offset, cells.size()));
+  }
+  void ReadCells(std::uint16_t segment, std::uint16_t offset, std::span<std::uint16_t> cells) const {
+    const std::size_t n = CellsOnScreen(segment, offset, cells.size());
+    CopyWordsIn(segment, offset, cells.data(), n);
+  }
+  void FillCells(std::uint16_t segment, std::uint16_t offset, std::size_t count, std::uint16_t cell) {
+    FillWords(segment, offset, cell, CellsOnScreen(segment, offset, count));
+  }
+  void PaintCells(std::uint16_t segment, std::uint16_t offset, std::size_t count,
+                  std::uint8_t attr) {
+    const std::size_t n = CellsOnScreen(segment, offset, count);
+    for (std::size_t k = 0; k < n; ++k) {
+      SetFarByte(segment, static_cast<std::uint16_t>(offset + 2 * k + 1), attr);
+    }
+  }
+
+  // The cell word at a 0-based row and column of the visible screen.
+  [[nodiscard]] std::uint16_t CellAt(int row, int col) const {
+    return FarWord(Segment(), CellOffsetOf(row, col));
+  }
+  void SetCellAt(int row, int col, std::uint16_t cell) {
+    SetFarWord(Segment(), CellOffsetOf(row, col), cell);
+  }
+
+  // The adapter's status port, or the source's value while one is installed.
+  [[nodiscard]] std::uint8_t ReadPort(std::uint16_t port) {
+    ++portReads_;
+    if (statusSource_ != nullptr) return statusSource_(statusSourceContext_, port);
+    return InPort(port);
+  }
+  // A real adapter paces every wait: there is no run of waits to do at once.
+  [[nodiscard]] bool PortPaced() const { return true; }
+  void UnpacedRetraceWaits(std::uint64_t) {}
+  void DisableInterrupts() {
+    pc::DisableInterrupts();
+    interruptsEnabled_ = false;
+  }
+  void EnableInterrupts() {
+    interruptsEnabled_ = true;
+    pc::EnableInterrupts();
+  }
+  [[nodiscard]] bool InterruptsEnabled() const { return interruptsEnabled_; }
+
+  // The BIOS video interrupt itself, seen first by the observer. A scroll
+  // is clipped to the screen first, as the emulated machine clips it: BIOSes
+  // differ on a rectangle past the screen or a count past its height, and
+  // none of them may write beyond the page.
+  void Int10(emu::Registers& registers) {
+    if (biosObserver_ != nullptr) biosObserver_(biosObserverContext_, registers);
+    if (emu::High(registers.ax) == kBiosScrollUp) {
+      ScrollUp(registers);
+      return;
+    }
+    const bool setsMode = emu::High(registers.ax) == kBiosSetMode;
+    VideoInterrupt(registers.ax, registers.bx, registers.cx, registers.dx);
+    if (setsMode) mode_ = BiosMode();
+  }
+
+  void SetBiosObserver(BiosObserver observer, void* context) {
+    biosObserver_ = observer;
+    biosObserverContext_ = context;
+  }
+  void SetStatusPortSource(StatusPortSource source, void* context) {
+    statusSource_ = source;
+    statusSourceContext_ = context;
+  }
+  void SetKeySource(emu::KeySource source) {
+    keys_ = source;
+    lookAhead_.reset();
+  }
+  [[nodiscard]] emu::Key ReadKey() {
+    if (lookAhead_) {
+      const emu::Key key = *lookAhead_;
+      lookAhead_.reset();
+      return key;
+    }
+    if (keys_.next == nullptr) return emu::Key::Of(emu::Key::Kind::EndOfInput);
+    return keys_.next(keys_.context);
+  }
+  [[nodiscard]] std::uint16_t ReadKeyWord() { return ReadKey().word; }
+  [[nodiscard]] bool KeyWaiting() {
+    if (!lookAhead_) {
+      if (keys_.next == nullptr) return false;
+      if (keys_.ready != nullptr && !keys_.ready(keys_.context)) return false;
+      lookAhead_ = keys_.next(keys_.context);
+    }
+    return lookAhead_->kind != emu::Key::Kind::EndOfInput;
+  }
+
+  [[nodiscard]] std::uint64_t PortReads() const { return portReads_; }
+
+ private:
+  [[nodiscard]] static std::uint8_t BiosMode() {
+    std::uint16_t ax = emu::Word(kBiosGetMode, 0), bx = 0, cx = 0, dx = 0;
+    VideoInterrupt(ax, bx, cx, dx);
+    return emu::Low(ax) & 0x7F;
+  }
+  void ScrollUp(const emu::Registers& registers) const {
+    const int top = emu::High(registers.cx);
+    const int left = emu::Low(registers.cx);
+    const int bottom = emu::High(registers.dx) < Rows() ? emu::High(registers.dx) : Rows() - 1;
+    const int right = emu::Low(registers.dx) < Columns() ? emu::Low(registers.dx) : Columns() - 1;
+    if (top > bottom || left > right) return;
+    // AL 0 blanks the whole rectangle, and so does a count beyond its height.
+    const int lines = emu::Low(registers.ax) > bottom - top ? 0 : emu::Low(registers.ax);
+    std::uint16_t ax = emu::Word(kBiosScrollUp, static_cast<std::uint8_t>(lines));
+    std::uint16_t bx = registers.bx;
+    std::uint16_t cx = registers.cx;
+    std::uint16_t dx = emu::Word(static_cast<std::uint8_t>(bottom), static_cast<std::uint8_t>(right));
+    VideoInterrupt(ax, bx, cx, dx);
+  }
+  [[nodiscard]] std::uint16_t CellOffsetOf(int row, int col) const {
+    return static_cast<std::uint16_t>((row * Columns() + col) * 2);
+  }
+  // How many of `count` cells from `offset` lie on the visible screen of
+  // `segment`, whole.
+  [[nodiscard]] std::size_t CellsOnScreen(std::uint16_t segment, std::uint16_t offset,
+                                          std::size_t count) const {
+    if (!OnScreen(segment, offset) || offset % 2 != 0) return 0;
+    const std::size_t room = (ScreenBytes() - offset) / 2;
+    return count < room ? count : room;
+  }
+
+  std::uint8_t mode_;
+  bool interruptsEnabled_ = true;
+  std::uint64_t portReads_ = 0;
+  BiosObserver biosObserver_ = nullptr;
+  void* biosObserverContext_ = nullptr;
+  StatusPortSource statusSource_ = nullptr;
+  void* statusSourceContext_ = nullptr;
+  emu::KeySource keys_{};
+  std::optional<emu::Key> lookAhead_;
+};
+
+}  // namespace popwin::pc

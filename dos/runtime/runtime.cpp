@@ -1,0 +1,329 @@
+// The DOS runtime: what a freestanding C++ program needs from outside and no
+// C library provides here. Copying and filling memory, a heap over the free
+// part of the data segment, the few C++ ABI symbols, the sliver of <cstdio>
+// that the runtime error report uses, and the start of main with the command
+// line as DOS gives it.
+#include <cstdarg>
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <new>
+
+#include "dos/runtime/dos.hpp"
+#include "dos/runtime/output.hpp"
+
+// Placed by exe.ld: the free bytes between the zeroed storage and the stack.
+extern "C" char __heap_start[];
+extern "C" char __heap_end[];
+
+extern "C" {
+std::uint16_t dos_psp_segment;
+}
+
+namespace popwin::dos {
+
+std::uint16_t PspSegment() { return dos_psp_segment; }
+
+namespace {
+
+[[noreturn]] void Fatal(const char* message, std::uint8_t status) {
+  StandardOutput().Flush();
+  const char* end = message;
+  while (*end != '\0') ++end;
+  static_cast<void>(Write(kStandardError, message, static_cast<std::uint16_t>(end - message)));
+  Terminate(status);
+}
+
+// First fit over a list of free blocks kept in address order, so that a
+// block given back merges with its neighbours and the heap does not wear
+// into pieces over a long run. Every block starts with its size.
+struct FreeBlock {
+  std::size_t size;
+  FreeBlock* next;
+};
+
+constexpr std::size_t kAlign = 8;
+constexpr std::size_t kHeader = kAlign;
+
+FreeBlock* freeList = nullptr;
+bool heapReady = false;
+
+void PrepareHeap() {
+  auto* all = reinterpret_cast<FreeBlock*>(__heap_start);
+  all->size = static_cast<std::size_t>(__heap_end - __heap_start);
+  all->next = nullptr;
+  freeList = all;
+  heapReady = true;
+}
+
+void* Allocate(std::size_t bytes) {
+  if (!heapReady) PrepareHeap();
+  if (bytes > 0xFFF0) return nullptr;
+  const std::size_t need = (bytes + kHeader + kAlign - 1) / kAlign * kAlign;
+  for (FreeBlock** link = &freeList; *link != nullptr; link = &(*link)->next) {
+    FreeBlock* block = *link;
+    if (block->size < need) continue;
+    if (block->size - need >= sizeof(FreeBlock) + kAlign) {
+      auto* rest = reinterpret_cast<FreeBlock*>(reinterpret_cast<char*>(block) + need);
+      rest->size = block->size - need;
+      rest->next = block->next;
+      *link = rest;
+      block->size = need;
+    } else {
+      *link = block->next;
+    }
+    return reinterpret_cast<char*>(block) + kHeader;
+  }
+  return nullptr;
+}
+
+void Release(void* pointer) {
+  if (pointer == nullptr) return;
+  auto* block = reinterpret_cast<FreeBlock*>(static_cast<char*>(pointer) - kHeader);
+  FreeBlock** link = &freeList;
+  while (*link != nullptr && *link < block) link = &(*link)->next;
+  block->next = *link;
+  *link = block;
+  const auto endOf = [](FreeBlock* b) { return reinterpret_cast<char*>(b) + b->size; };
+  if (block->next != nullptr && endOf(block) == reinterpret_cast<char*>(block->next)) {
+    block->size += block->next->size;
+    block->next = block->next->next;
+  }
+  if (link != &freeList) {
+    // The block before is the one whose `next` field `link` is.
+    auto* before = reinterpret_cast<FreeBlock*>(reinterpret_cast<char*>(link) -
+                                                offsetof(FreeBlock, next));
+    if (endOf(before) == reinterpret_cast<char*>(block)) {
+      before->size += block->size;
+      before->next = block->next;
+    }
+  }
+}
+
+}  // namespace
+
+}  // namespace popwin::dos
+
+// Memory: the compiler calls these for copies and fills of its own, so they
+// are written with the string instructions rather than in C++ it could turn
+// back into calls of themselves. ES is DS throughout.
+extern "C" void* memcpy(void* target, const void* source, std::size_t bytes) {
+  void* d = target;
+  asm volatile("rep movsb" : "+D"(d), "+S"(source), "+c"(bytes) : : "memory");
+  return target;
+}
+
+extern "C" void* memmove(void* target, const void* source, std::size_t bytes) {
+  if (target <= source || static_cast<const char*>(source) + bytes <= target) {
+    return memcpy(target, source, bytes);
+  }
+  char* d = static_cast<char*>(target) + bytes - 1;
+  const char* s = static_cast<const char*>(source) + bytes - 1;
+  asm volatile("std\n\trep movsb\n\tcld" : "+D"(d), "+S"(s), "+c"(bytes) : : "memory");
+  return target;
+}
+
+extern "C" void* memset(void* target, int value, std::size_t bytes) {
+  void* d = target;
+  asm volatile("rep stosb" : "+D"(d), "+c"(bytes) : "a"(value) : "memory");
+  return target;
+}
+
+extern "C" int memcmp(const void* a, const void* b, std::size_t bytes) {
+  const auto* x = static_cast<const unsigned char*>(a);
+  const auto* y = static_cast<const unsigned char*>(b);
+  for (std::size_t k = 0; k < bytes; ++k) {
+    if (x[k] != y[k]) return x[k] < y[k] ? -1 : 1;
+  }
+  return 0;
+}
+
+extern "C" void* memchr(const void* memory, int value, std::size_t bytes) {
+  const auto* p = static_cast<const unsigned char*>(memory);
+  for (std::size_t k = 0; k < bytes; ++k) {
+    if (p[k] == static_cast<unsigned char>(value)) return const_cast<unsigned char*>(p + k);
+  }
+  return nullptr;
+}
+
+extern "C" std::size_t strlen(const char* text) {
+  std::size_t n = 0;
+  while (text[n] != '\0') ++n;
+  return n;
+}
+
+extern "C" int strncmp(const char* a, const char* b, std::size_t bytes) {
+  for (std::size_t k = 0; k < bytes; ++k) {
+    const auto x = static_cast<unsigned char>(a[k]);
+    const auto y = static_cast<unsigned char>(b[k]);
+    if (x != y) return x < y ? -1 : 1;
+    if (x == 0) break;
+  }
+  return 0;
+}
+
+// The heap. Running out of it ends the program: nothing in popwin can go
+// on without the memory it asked for.
+void* operator new(std::size_t bytes) {
+  void* block = popwin::dos::Allocate(bytes);
+  if (block == nullptr) popwin::dos::Fatal("popwin: out of memory\r\n", 1);
+  return block;
+}
+void* operator new[](std::size_t bytes) { return operator new(bytes); }
+void operator delete(void* block) noexcept { popwin::dos::Release(block); }
+void operator delete[](void* block) noexcept { popwin::dos::Release(block); }
+void operator delete(void* block, std::size_t) noexcept { popwin::dos::Release(block); }
+void operator delete[](void* block, std::size_t) noexcept { popwin::dos::Release(block); }
+
+// What libstdc++'s headers call where a hosted program would throw: a length
+// past max_size() or an allocation that cannot be. Without exceptions the run
+// ends, as an uncaught one would end it.
+namespace std {
+void __throw_length_error(const char*) { popwin::dos::Fatal("popwin: length error\r\n", 3); }
+void __throw_bad_alloc() { popwin::dos::Fatal("popwin: out of memory\r\n", 1); }
+void __throw_bad_array_new_length() { popwin::dos::Fatal("popwin: out of memory\r\n", 1); }
+void __throw_logic_error(const char*) { popwin::dos::Fatal("popwin: logic error\r\n", 3); }
+void __throw_out_of_range_fmt(const char*, ...) {
+  popwin::dos::Fatal("popwin: out of range\r\n", 3);
+}
+void terminate() noexcept { popwin::dos::Fatal("popwin: terminated\r\n", 3); }
+}  // namespace std
+
+// A throw has nothing on DOS to catch it: it ends the run, as an exception
+// that no handler catches ends a hosted one. What it threw is never looked
+// at, so there is no type information to keep either.
+extern "C" {
+void* __cxa_allocate_exception(std::size_t bytes) { return operator new(bytes); }
+[[noreturn]] void __cxa_throw(void*, void*, void (*)(void*)) {
+  popwin::dos::Fatal("popwin: uncaught exception\r\n", 3);
+}
+[[noreturn]] void _Unwind_Resume(void*) { popwin::dos::Fatal("popwin: uncaught exception\r\n", 3); }
+int __gxx_personality_v0() { return 0; }
+void* popwinClassTypeInfoTable[4] __asm__("_ZTVN10__cxxabiv117__class_type_infoE") = {};
+}
+
+extern "C" {
+void* __dso_handle = nullptr;
+// Static objects are never destroyed: the program ends by DOS, which takes
+// back all its memory.
+int __cxa_atexit(void (*)(void*), void*, void*) { return 0; }
+void __cxa_pure_virtual() { popwin::dos::Fatal("popwin: pure virtual call\r\n", 3); }
+}
+
+// The part of <cstdio> and <cstdlib> the runtime error report uses: standard
+// output and standard error as DOS handles, and a printf that knows %s, %d,
+// %c and %%.
+namespace {
+FILE standardOutputFile;
+FILE standardErrorFile;
+
+void PutTo(FILE* stream, const char* data, std::size_t bytes) {
+  if (stream == &standardOutputFile) {
+    popwin::dos::StandardOutput().Put(data, bytes);
+  } else {
+    popwin::dos::StandardOutput().Flush();
+    static_cast<void>(popwin::dos::Write(popwin::dos::kStandardError, data,
+                                         static_cast<std::uint16_t>(bytes)));
+  }
+}
+}  // namespace
+
+extern "C" {
+FILE* stdout = &standardOutputFile;
+FILE* stderr = &standardErrorFile;
+
+int fflush(FILE*) { return popwin::dos::StandardOutput().Flush() ? 0 : EOF; }
+
+std::size_t fwrite(const void* data, std::size_t size, std::size_t count, FILE* stream) {
+  PutTo(stream, static_cast<const char*>(data), size * count);
+  return count;
+}
+
+int fputs(const char* text, FILE* stream) {
+  PutTo(stream, text, strlen(text));
+  return 0;
+}
+
+int fprintf(FILE* stream, const char* format, ...) {
+  va_list args;
+  va_start(args, format);
+  int written = 0;
+  for (const char* at = format; *at != '\0'; ++at) {
+    if (*at != '%' || at[1] == '\0') {
+      PutTo(stream, at, 1);
+      ++written;
+      continue;
+    }
+    ++at;
+    if (*at == 's') {
+      const char* text = va_arg(args, const char*);
+      PutTo(stream, text, strlen(text));
+      written += static_cast<int>(strlen(text));
+    } else if (*at == 'c') {
+      const char c = static_cast<char>(va_arg(args, int));
+      PutTo(stream, &c, 1);
+      ++written;
+    } else if (*at == 'd') {
+      const int value = va_arg(args, int);
+      char digits[12];
+      int n = 0;
+      unsigned magnitude = value < 0 ? 0u - static_cast<unsigned>(value) : static_cast<unsigned>(value);
+      do {
+        digits[n++] = static_cast<char>('0' + magnitude % 10);
+        magnitude /= 10;
+      } while (magnitude != 0);
+      if (value < 0) digits[n++] = '-';
+      while (n > 0) {
+        PutTo(stream, &digits[--n], 1);
+        ++written;
+      }
+    } else {
+      PutTo(stream, at, 1);
+      ++written;
+    }
+  }
+  va_end(args);
+  return written;
+}
+
+void exit(int status) {
+  // A write error on standard output is an error, never a silent success.
+  if (!popwin::dos::StandardOutput().Flush() && status == 0) status = 1;
+  popwin::dos::Terminate(static_cast<std::uint8_t>(status));
+}
+
+void abort() { popwin::dos::Fatal("popwin: aborted\r\n", 3); }
+}
+
+int main(int argc, char** argv);
+
+// The command line as DOS keeps it, in the tail of the program segment
+// prefix (a length byte at 0x80, then the bytes up to a CR), split at blanks
+// and tabs: DOS has no quoting.
+extern "C" int DosMain() {
+  constexpr int kMaxArguments = 16;
+  static char tail[128];
+  static char* argv[kMaxArguments + 2];
+  const std::uint16_t psp = popwin::dos::PspSegment();
+  const std::uint8_t length = popwin::dos::FarByte(psp, 0x80);
+  int n = 0;
+  for (; n < length && n < 127; ++n) {
+    const auto byte = static_cast<char>(popwin::dos::FarByte(psp, static_cast<std::uint16_t>(0x81 + n)));
+    if (byte == '\r') break;
+    tail[n] = byte;
+  }
+  tail[n] = '\0';
+  static char name[] = "";
+  int argc = 0;
+  argv[argc++] = name;
+  for (char* at = tail; *at != '\0' && argc <= kMaxArguments;) {
+    while (*at == ' ' || *at == '\t') *at++ = '\0';
+    if (*at == '\0') break;
+    argv[argc++] = at;
+    while (*at != '\0' && *at != ' ' && *at != '\t') ++at;
+  }
+  argv[argc] = nullptr;
+  const int status = main(argc, argv);
+  exit(status);
+}
