@@ -166,6 +166,21 @@ serve: web
 bench-web: web
 	taskset -c 0,1 node bench/web/page_bench.mjs $(WEB_BUILD)
 
+# The DOS programs in build-dos/ (POPDEMO.EXE and the test helpers), built
+# by clang's real-mode code for a PC with a 386 or later; `make dos-run`
+# shows the demo in a DOSBox window at the CGA adapter's own pace.
+DOS_BUILD ?= build-dos
+
+.PHONY: dos dos-run
+
+dos:
+	$(SETUP) dos
+	cmake -S . -B $(DOS_BUILD) $(GENERATOR) -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/dos/toolchain.cmake
+	cmake --build $(DOS_BUILD)
+
+dos-run: dos
+	dos/run.sh $(DOS_BUILD)
+
 # Formatting with the repository's .clang-format; format-check is what CI runs.
 FORMAT_SOURCES = $(shell git ls-files '*.cpp' '*.hpp')
 

@@ -7,20 +7,21 @@
 # run: `make run`; test: `make test`; bench: `make bench`; format: `make format`;
 # deb: `make deb`;
 # web: `make web` and the page's browser tests, which also want the node
-# packages of package-lock.json; ci: everything .ci/run does. Installing
-# needs root or sudo. Without dpkg and apt-get it names what it would want
-# and leaves the rest to the build.
+# packages of package-lock.json; dos: `make dos` and the DOS tests in DOSBox;
+# ci: everything .ci/run does. Installing needs root or sudo. Without dpkg
+# and apt-get it names what it would want and leaves the rest to the build.
 set -euo pipefail
 
 # One entry a set: its packages, and "@name" for every package of another
 # set. A feature that needs more adds a set here and calls it from its target.
 declare -A sets=(
   [run]="g++ cmake ninja-build make libncurses-dev ncurses-term pkg-config"
-  [test]="@run libgtest-dev libbenchmark-dev tmux @web @deb man-db"
+  [test]="@run libgtest-dev libbenchmark-dev tmux @web @deb man-db @dos"
   [deb]="@run dpkg-dev file"
   [bench]="@run libbenchmark-dev time"
   [web]="emscripten chromium nodejs npm"
   [format]="clang-format git"
+  [dos]="clang g++-multilib dosbox"
   [ci]="@test @format clang libclang-rt-14-dev"
 )
 

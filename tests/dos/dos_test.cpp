@@ -1,0 +1,117 @@
+// popwin on a PC: what the DOS programs left in DOSBox's video memory (read
+// back by run_dosbox.sh, one session for all cases) against the emulation
+// running the same source natively.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "demo/demo.hpp"
+#include "popwin/screen/console.hpp"
+#include "popwin/term/run.hpp"
+#include "popwin/window.hpp"
+#include "tests/dos/pace_window.hpp"
+#include "tests/e2e/temp_file.hpp"
+#include "tests/support/fixture.hpp"
+
+namespace popwin::testing {
+namespace {
+
+constexpr std::size_t kScreenBytes = 4000;
+
+std::string FileBytes(const std::filesystem::path& path) {
+  std::ifstream file(path, std::ios::binary);
+  std::ostringstream contents;
+  contents << file.rdbuf();
+  return contents.str();
+}
+
+std::filesystem::path DosFile(const std::string& name) {
+  return std::filesystem::path(POPWIN_DOS_WORK) / "c" / name;
+}
+
+// What the headless demo reads for the bytes DOS reads: there a CR ends a
+// line as LF does and a CR LF pair ends one, where the headless demo skips
+// every CR and ends lines at LF alone.
+std::string AsHeadlessInput(const std::string& dosInput) {
+  std::string input;
+  for (std::size_t k = 0; k < dosInput.size(); ++k) {
+    if (dosInput[k] != '\r') {
+      input += dosInput[k];
+      continue;
+    }
+    input += '\n';
+    if (k + 1 < dosInput.size() && dosInput[k + 1] == '\n') ++k;
+  }
+  return input;
+}
+
+// The cells where two screens differ, a few of them, for the failure message.
+std::string Differences(const std::string& dos, const std::string& native) {
+  std::ostringstream out;
+  int shown = 0;
+  for (std::size_t cell = 0; cell < kScreenBytes / 2 && shown < 6; ++cell) {
+    if (dos.compare(2 * cell, 2, native, 2 * cell, 2) == 0) continue;
+    const auto word = [](const std::string& s, std::size_t c) {
+      return static_cast<unsigned>(static_cast<std::uint8_t>(s[2 * c])) |
+             static_cast<unsigned>(static_cast<std::uint8_t>(s[2 * c + 1])) << 8;
+    };
+    out << " row " << cell / 80 + 1 << " col " << cell % 80 + 1 << ": DOS " << std::hex
+        << word(dos, cell) << " native " << word(native, cell) << std::dec << ';';
+    ++shown;
+  }
+  return out.str();
+}
+
+class DosDemoTest : public FreshWindows, public ::testing::WithParamInterface<std::string> {};
+
+TEST_P(DosDemoTest, LeavesTheHeadlessDemosScreenAndCursor) {
+  const std::string name = GetParam();
+  const std::string dosInput =
+      FileBytes(std::filesystem::path(POPWIN_DOS_KEYS) / (name + ".txt"));
+  const std::string dump = FileBytes(DosFile(name + ".BIN"));
+  ASSERT_EQ(dump.size(), kScreenBytes + 2) << "no screen from DOS for " << name;
+
+  const TempFile input(AsHeadlessInput(dosInput));
+  const TempFile output;
+  ASSERT_EQ(term::RunHeadless(demo::RunDemo, input.Fd(), output.File()), 0);
+  const std::span<const std::uint8_t> screen = machine_.Screen();
+  const std::string native(screen.begin(), screen.end());
+  const std::string dosScreen = dump.substr(0, kScreenBytes);
+  EXPECT_TRUE(dosScreen == native) << name << ":" << Differences(dosScreen, native);
+
+  // The BIOS cursor, where the DOS demo showed the console's.
+  const ConsolePosition cursor = ConsoleCursor();
+  EXPECT_EQ(static_cast<std::uint8_t>(dump[kScreenBytes]) + 1, cursor.col) << name;
+  EXPECT_EQ(static_cast<std::uint8_t>(dump[kScreenBytes + 1]) + 1, cursor.row) << name;
+}
+
+// Short lines, an empty line that repeats the last, Backspace, Escape, lines
+// ended by CR, LF and CR LF, a line longer than the echo's two rows, and a
+// last line without its end.
+INSTANTIATE_TEST_SUITE_P(Keys, DosDemoTest,
+                         ::testing::Values("crlf", "empty", "backspc", "escape", "cr", "long",
+                                           "unended"));
+
+using DosPaceTest = FreshWindows;
+
+// The emulated port unpaced lets each wait go at its second read; on the PC
+// the same waits spin until the CGA's retrace comes round.
+TEST_F(DosPaceTest, GrowingAWindowWaitsOnTheAdaptersRetrace) {
+  const std::uint64_t before = machine_.PortReads();
+  OpenWindow(kPaceWindow.row, kPaceWindow.col, kPaceWindow.height, kPaceWindow.width,
+             kPaceWindow.attr, kPaceWindow.frameStyle, kPaceWindow.shadowMode,
+             kPaceWindow.explode);
+  const std::uint64_t unpacedReads = machine_.PortReads() - before;
+  const std::uint64_t dosReads = std::stoull(FileBytes(DosFile("PACE.OUT")));
+  RecordProperty("unpaced_reads", std::to_string(unpacedReads));
+  RecordProperty("dos_reads", std::to_string(dosReads));
+  EXPECT_GT(unpacedReads, 1000u);
+  EXPECT_GE(dosReads, 2 * unpacedReads) << "DOS " << dosReads << ", unpaced " << unpacedReads;
+}
+
+}  // namespace
+}  // namespace popwin::testing
