@@ -200,6 +200,7 @@ void* __cxa_allocate_exception(std::size_t bytes) { return operator new(bytes); 
 }
 [[noreturn]] void _Unwind_Resume(void*) { popwin::dos::Fatal("popwin: uncaught exception\r\n", 3); }
 int __gxx_personality_v0() { return 0; }
+void* __cxa_begin_catch(void* exception) { return exception; }
 void* popwinClassTypeInfoTable[4] __asm__("_ZTVN10__cxxabiv117__class_type_infoE") = {};
 }
 

@@ -15,25 +15,24 @@
 
 #include "dos/machine/pc_ports.hpp"
 #include "popwin/emu/keys.hpp"
+#include "popwin/emu/pc.hpp"
 #include "popwin/emu/registers.hpp"
 
 namespace popwin::pc {
 
-inline constexpr std::uint8_t kMode40Color = 1;
-inline constexpr std::uint8_t kMode80Color = 3;
-inline constexpr std::uint8_t kMode80Mono = 7;
+using emu::kBiosGetMode;
+using emu::kBiosScrollUp;
+using emu::kColorSegment;
+using emu::kColorStatusPort;
+using emu::kMode40Color;
+using emu::kMode80Color;
+using emu::kMode80Mono;
+using emu::kMonoSegment;
+using emu::kMonoStatusPort;
+using emu::kScreenRows;
 
-inline constexpr std::uint16_t kColorSegment = 0xB800;
-inline constexpr std::uint16_t kMonoSegment = 0xB000;
-inline constexpr std::uint16_t kColorStatusPort = 0x3DA;
-inline constexpr std::uint16_t kMonoStatusPort = 0x3BA;
-inline constexpr std::uint8_t kRetraceBit = 0x01;
-
+// The one BIOS video function the machine calls that the library does not.
 inline constexpr std::uint8_t kBiosSetMode = 0x00;
-inline constexpr std::uint8_t kBiosGetMode = 0x0F;
-inline constexpr std::uint8_t kBiosScrollUp = 0x06;
-
-inline constexpr int kScreenRows = 25;
 
 using BiosObserver = void (*)(void* context, const emu::Registers& registers);
 using StatusPortSource = std::uint8_t (*)(void* context, std::uint16_t port);
@@ -214,3 +213,9 @@ class Machine {
 };
 
 }  // namespace popwin::pc
+
+namespace popwin {
+
+using Machine = pc::Machine;
+
+}  // namespace popwin
