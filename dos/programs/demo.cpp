@@ -14,5 +14,7 @@ int main(int, char**) {
   display.machine.SetKeySource(keys.Source());
   popwin::demo::RunDemo();
   display.machine.SetKeySource(popwin::emu::KeySource{});
+  // Where the console stopped, DOS goes on.
+  popwin::dos::ShowConsoleCursor(&display);
   return 0;
 }

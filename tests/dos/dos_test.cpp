@@ -3,6 +3,7 @@
 // running the same source natively.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -29,7 +30,10 @@ std::string FileBytes(const std::filesystem::path& path) {
   return contents.str();
 }
 
-std::filesystem::path DosFile(const std::string& name) {
+// DOS's names are upper case: run_dosbox.sh names the dump of keys/NAME.txt
+// NAME.BIN so.
+std::filesystem::path DosFile(std::string name) {
+  for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
   return std::filesystem::path(POPWIN_DOS_WORK) / "c" / name;
 }
 
