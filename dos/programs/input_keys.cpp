@@ -63,7 +63,8 @@ emu::Key InputKeys::Next() {
 bool InputKeys::Ready() { return ended_ || next_ < end_ || !console_ || InputReady(); }
 
 emu::KeySource InputKeys::Source() {
-  return emu::KeySource{[](void* context) { return static_cast<InputKeys*>(context)->Next(); }, this,
+  return emu::KeySource{[](void* context) { return static_cast<InputKeys*>(context)->Next(); },
+                        this,
                         [](void* context) { return static_cast<InputKeys*>(context)->Ready(); }};
 }
 

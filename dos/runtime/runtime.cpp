@@ -92,8 +92,8 @@ void Release(void* pointer) {
   }
   if (link != &freeList) {
     // The block before is the one whose `next` field `link` is.
-    auto* before = reinterpret_cast<FreeBlock*>(reinterpret_cast<char*>(link) -
-                                                offsetof(FreeBlock, next));
+    auto* before =
+        reinterpret_cast<FreeBlock*>(reinterpret_cast<char*>(link) - offsetof(FreeBlock, next));
     if (endOf(before) == reinterpret_cast<char*>(block)) {
       before->size += block->size;
       before->next = block->next;
@@ -224,8 +224,8 @@ void PutTo(FILE* stream, const char* data, std::size_t bytes) {
     popwin::dos::StandardOutput().Put(data, bytes);
   } else {
     popwin::dos::StandardOutput().Flush();
-    static_cast<void>(popwin::dos::Write(popwin::dos::kStandardError, data,
-                                         static_cast<std::uint16_t>(bytes)));
+    static_cast<void>(
+        popwin::dos::Write(popwin::dos::kStandardError, data, static_cast<std::uint16_t>(bytes)));
   }
 }
 }  // namespace
@@ -269,7 +269,8 @@ int fprintf(FILE* stream, const char* format, ...) {
       const int value = va_arg(args, int);
       char digits[12];
       int n = 0;
-      unsigned magnitude = value < 0 ? 0u - static_cast<unsigned>(value) : static_cast<unsigned>(value);
+      unsigned magnitude =
+          value < 0 ? 0u - static_cast<unsigned>(value) : static_cast<unsigned>(value);
       do {
         digits[n++] = static_cast<char>('0' + magnitude % 10);
         magnitude /= 10;
@@ -310,7 +311,8 @@ extern "C" int DosMain() {
   const std::uint8_t length = popwin::dos::FarByte(psp, 0x80);
   int n = 0;
   for (; n < length && n < 127; ++n) {
-    const auto byte = static_cast<char>(popwin::dos::FarByte(psp, static_cast<std::uint16_t>(0x81 + n)));
+    const auto byte =
+        static_cast<char>(popwin::dos::FarByte(psp, static_cast<std::uint16_t>(0x81 + n)));
     if (byte == '\r') break;
     tail[n] = byte;
   }

@@ -74,8 +74,7 @@ class DosDemoTest : public FreshWindows, public ::testing::WithParamInterface<st
 
 TEST_P(DosDemoTest, LeavesTheHeadlessDemosScreenAndCursor) {
   const std::string name = GetParam();
-  const std::string dosInput =
-      FileBytes(std::filesystem::path(POPWIN_DOS_KEYS) / (name + ".txt"));
+  const std::string dosInput = FileBytes(std::filesystem::path(POPWIN_DOS_KEYS) / (name + ".txt"));
   const std::string dump = FileBytes(DosFile(name + ".BIN"));
   ASSERT_EQ(dump.size(), kScreenBytes + 2) << "no screen from DOS for " << name;
 
@@ -107,8 +106,7 @@ using DosPaceTest = FreshWindows;
 TEST_F(DosPaceTest, GrowingAWindowWaitsOnTheAdaptersRetrace) {
   const std::uint64_t before = machine_.PortReads();
   OpenWindow(kPaceWindow.row, kPaceWindow.col, kPaceWindow.height, kPaceWindow.width,
-             kPaceWindow.attr, kPaceWindow.frameStyle, kPaceWindow.shadowMode,
-             kPaceWindow.explode);
+             kPaceWindow.attr, kPaceWindow.frameStyle, kPaceWindow.shadowMode, kPaceWindow.explode);
   const std::uint64_t unpacedReads = machine_.PortReads() - before;
   const std::uint64_t dosReads = std::stoull(FileBytes(DosFile("PACE.OUT")));
   RecordProperty("unpaced_reads", std::to_string(unpacedReads));

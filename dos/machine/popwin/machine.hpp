@@ -14,6 +14,7 @@
 #include <span>
 
 #include "dos/machine/pc_ports.hpp"
+#include "popwin/common/error.hpp"
 #include "popwin/emu/keys.hpp"
 #include "popwin/emu/pc.hpp"
 #include "popwin/emu/registers.hpp"
@@ -43,10 +44,13 @@ class Machine {
   // as it is.
   Machine() : mode_(BiosMode()) {}
 
-  // Sets the mode through the BIOS, which clears the screen; modes other
-  // than 1, 3 and 7 are not the machine's to set and change nothing.
+  // Sets the mode through the BIOS, which clears the screen. Modes 1, 3 and
+  // 7; any other is refused with an illegal function call, as on the
+  // emulated machine.
   void SetMode(std::uint8_t mode) {
-    if (mode != kMode40Color && mode != kMode80Color && mode != kMode80Mono) return;
+    if (mode != kMode40Color && mode != kMode80Color && mode != kMode80Mono) {
+      RunError(ErrorCode::IllegalFunctionCall);
+    }
     std::uint16_t ax = emu::Word(kBiosSetMode, mode), bx = 0, cx = 0, dx = 0;
     VideoInterrupt(ax, bx, cx, dx);
     mode_ = BiosMode();
@@ -64,26 +68,28 @@ class Machine {
     return static_cast<std::size_t>(Rows()) * static_cast<std::size_t>(Columns()) * 2;
   }
 
-  // Video memory by segment and offset. As on the emulated machine, only the
-  // visible screen of the adapter's segment is reached: a cell elsewhere is
-  // dropped (a read gives 0), and a run stops at the screen's end.
-  [[nodiscard]] bool OnScreen(std::uint16_t segment, std::uint16_t offset) const {
-    return segment == Segment() && offset < ScreenBytes();
-  }
+  // Video memory by segment and offset. As on the emulated machine, only
+  // the visible screen of the adapter's segment is reached: a cell whose two
+  // bytes are not both on it is dropped (a write does nothing, a read gives
+  // 0), a run stops at the screen's end, and a read run leaves the elements
+  // past it as they were.
   [[nodiscard]] std::uint16_t ReadCell(std::uint16_t segment, std::uint16_t offset) const {
-    return OnScreen(segment, offset) && offset + 1u < ScreenBytes() ? FarWord(segment, offset) : 0;
+    return CellsOnScreen(segment, offset, 1) == 1 ? FarWord(segment, offset) : 0;
   }
   void WriteCell(std::uint16_t segment, std::uint16_t offset, std::uint16_t cell) {
-    if (OnScreen(segment, offset) && offset + 1u < ScreenBytes()) SetFarWord(segment, offset, cell);
+    if (CellsOnScreen(segment, offset, 1) == 1) SetFarWord(segment, offset, cell);
   }
-  void WriteCells(std::uint16_t segment, std::uint16_t offset, std::span<const std::uint16_t> cells) {
+  void WriteCells(std::uint16_t segment, std::uint16_t offset,
+                  std::span<const std::uint16_t> cells) {
     CopyWordsOut(segment, offset, cells.data(), CellsOnScreen(segment, offset, cells.size()));
   }
-  void ReadCells(std::uint16_t segment, std::uint16_t offset, std::span<std::uint16_t> cells) const {
+  void ReadCells(std::uint16_t segment, std::uint16_t offset,
+                 std::span<std::uint16_t> cells) const {
     const std::size_t n = CellsOnScreen(segment, offset, cells.size());
     CopyWordsIn(segment, offset, cells.data(), n);
   }
-  void FillCells(std::uint16_t segment, std::uint16_t offset, std::size_t count, std::uint16_t cell) {
+  void FillCells(std::uint16_t segment, std::uint16_t offset, std::size_t count,
+                 std::uint16_t cell) {
     FillWords(segment, offset, cell, CellsOnScreen(segment, offset, count));
   }
   void PaintCells(std::uint16_t segment, std::uint16_t offset, std::size_t count,
@@ -92,14 +98,6 @@ class Machine {
     for (std::size_t k = 0; k < n; ++k) {
       SetFarByte(segment, static_cast<std::uint16_t>(offset + 2 * k + 1), attr);
     }
-  }
-
-  // The cell word at a 0-based row and column of the visible screen.
-  [[nodiscard]] std::uint16_t CellAt(int row, int col) const {
-    return FarWord(Segment(), CellOffsetOf(row, col));
-  }
-  void SetCellAt(int row, int col, std::uint16_t cell) {
-    SetFarWord(Segment(), CellOffsetOf(row, col), cell);
   }
 
   // The adapter's status port, or the source's value while one is installed.
@@ -144,10 +142,18 @@ class Machine {
     statusSource_ = source;
     statusSourceContext_ = context;
   }
+  [[nodiscard]] BiosObserver GetBiosObserver() const { return biosObserver_; }
+  [[nodiscard]] void* BiosObserverContext() const { return biosObserverContext_; }
+  [[nodiscard]] StatusPortSource GetStatusPortSource() const { return statusSource_; }
+  [[nodiscard]] void* StatusPortSourceContext() const { return statusSourceContext_; }
+  // A key read ahead by KeyWaiting belongs to the source it came from.
   void SetKeySource(emu::KeySource source) {
     keys_ = source;
     lookAhead_.reset();
   }
+  [[nodiscard]] emu::KeySource GetKeySource() const { return keys_; }
+  // The next key; EndOfInput when no source is installed. The BIOS words and
+  // the look-ahead of KeyWaiting mean what they mean on the emulated machine.
   [[nodiscard]] emu::Key ReadKey() {
     if (lookAhead_) {
       const emu::Key key = *lookAhead_;
@@ -186,18 +192,17 @@ class Machine {
     std::uint16_t ax = emu::Word(kBiosScrollUp, static_cast<std::uint8_t>(lines));
     std::uint16_t bx = registers.bx;
     std::uint16_t cx = registers.cx;
-    std::uint16_t dx = emu::Word(static_cast<std::uint8_t>(bottom), static_cast<std::uint8_t>(right));
+    std::uint16_t dx =
+        emu::Word(static_cast<std::uint8_t>(bottom), static_cast<std::uint8_t>(right));
     VideoInterrupt(ax, bx, cx, dx);
   }
-  [[nodiscard]] std::uint16_t CellOffsetOf(int row, int col) const {
-    return static_cast<std::uint16_t>((row * Columns() + col) * 2);
-  }
-  // How many of `count` cells from `offset` lie on the visible screen of
-  // `segment`, whole.
+  // How many of the `count` cells from `offset` lie whole on the visible
+  // screen of `segment`, up to its end: 0 for another segment.
   [[nodiscard]] std::size_t CellsOnScreen(std::uint16_t segment, std::uint16_t offset,
                                           std::size_t count) const {
-    if (!OnScreen(segment, offset) || offset % 2 != 0) return 0;
-    const std::size_t room = (ScreenBytes() - offset) / 2;
+    const std::size_t bytes = ScreenBytes();
+    if (segment != Segment() || std::size_t{offset} + 2 > bytes) return 0;
+    const std::size_t room = (bytes - offset) / 2;
     return count < room ? count : room;
   }
 
