@@ -173,6 +173,21 @@ class Machine {
     return lookAhead_->kind != emu::Key::Kind::EndOfInput;
   }
 
+  // Puts a key in front of the source's next ones, as the BIOS's write to
+  // the keyboard buffer does; false (and nothing changed) when a key read
+  // ahead is already waiting there.
+  bool StuffKey(const emu::Key& key) {
+    if (lookAhead_) return false;
+    lookAhead_ = key;
+    return true;
+  }
+  // The pointer beside the keyboard: the DOS programs install none, and then
+  // no event is ever there.
+  void SetPointerSource(emu::PointerSource source) { pointer_ = source; }
+  [[nodiscard]] bool TakePointer(emu::PointerEvent& event) {
+    return pointer_.take != nullptr && pointer_.take(pointer_.context, event);
+  }
+
   [[nodiscard]] std::uint64_t PortReads() const { return portReads_; }
 
  private:
@@ -214,6 +229,7 @@ class Machine {
   StatusPortSource statusSource_ = nullptr;
   void* statusSourceContext_ = nullptr;
   emu::KeySource keys_{};
+  emu::PointerSource pointer_{};
   std::optional<emu::Key> lookAhead_;
 };
 
