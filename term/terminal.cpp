@@ -29,9 +29,9 @@ namespace {
 // still tells them apart.
 constexpr int kEscapeDelayMs = 25;
 
-// The terminal taken over, for the runtime-error handler, which is handed
-// no context.
-Terminal* live = nullptr;
+// Whether a terminal is taken over: the curses screen, the signals and the
+// terminal's modes are the process's, so one at a time.
+bool taken = false;
 
 bool LocaleIsUtf8() {
   const char* codeset = nl_langinfo(CODESET);
@@ -68,11 +68,11 @@ void Terminal::RunErrorOnTerminal(void* context, ErrorCode code, const Place& at
 }
 
 std::unique_ptr<Terminal> Terminal::Start(Display& display) {
-  if (live != nullptr) return nullptr;
+  if (taken) return nullptr;
   // Not make_unique: the constructor is the class's own.
   std::unique_ptr<Terminal> terminal(new Terminal(display));
   if (!terminal->TakeOver()) return nullptr;
-  live = terminal.get();
+  taken = true;
   return terminal;
 }
 
@@ -148,7 +148,7 @@ int Terminal::Finish() {
   delscreen(screen_);
   screen_ = nullptr;
   ReleaseSignals();
-  live = nullptr;
+  taken = false;
   return status_;
 }
 
