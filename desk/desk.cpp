@@ -46,18 +46,59 @@ constexpr std::array<Layout, kDeskWindows> kLayouts = {{
      "M or F10 opens the menu of every action. Q or Escape asks before the desk closes."},
 }};
 
-// Each item begins with a letter of its own, which jumps to it.
-constexpr Text kMenuItems =
-    "Raise the next window|Lower this window|Hide this window|Show the last hidden|"
-    "Title this window|Quit the desk";
-enum MenuItem : std::int16_t { RaiseItem = 1, LowerItem, HideItem, ShowItem, TitleItem, QuitItem };
+// The menu bar's titles, drawn on row 1 while the bar is not in use, and
+// its menus. The Window menu's entries for the windows by title come after
+// its actions, and Quit after them.
+constexpr std::int16_t kBarRow = 1;
+constexpr std::int16_t kBarAttr = 0x70;
+constexpr std::int16_t kBarHotkeyAttr = 0x78;
+constexpr std::int16_t kBarHighlightAttr = 0x1F;
+struct BarTitle {
+  Text before;  // the letters before the hotkey
+  char hotkey;
+  Text after;
+};
+constexpr std::array<BarTitle, 2> kBarTitles = {{{"", 'W', "indow"}, {"", 'H', "elp"}}};
+enum WindowItem : std::int16_t {
+  RaiseItem = 1,
+  LowerItem,
+  HideItem,
+  ShowItem,
+  TitleItem,
+  PropertiesItem,
+  FirstWindowItem
+};
+constexpr std::int16_t kQuitItem = FirstWindowItem + kDeskWindows;
+enum HelpItem : std::int16_t { KeysItem = 1, AboutItem };
+
+constexpr Text kHelpText =
+    "The keys of the desk\n"
+    "\n"
+    "Tab raises the next window and Shift-Tab lowers the current one. The arrows move it; "
+    "held down, they move it while they are held and it stops when they are let go.\n"
+    "H hides the current window and S shows the one hidden last. T gives it a title, and P "
+    "opens its properties: title, colour, frame and shadow.\n"
+    "\n"
+    "F10 or M opens the menu bar; Alt+W and Alt+H open its menus. The Window menu also "
+    "raises any window by its title, hidden ones too.\n"
+    "F1 shows these keys. Q, Escape or Alt+X asks before the desk closes.\n"
+    "\n"
+    "The mouse: a click raises the window under it, and dragging a window's top frame line "
+    "moves it. A click on the menu bar's titles opens them, and the pop-ups take clicks, "
+    "the wheel and the scroll bar.";
+
+// The colours of the Properties dialog's list, by background; the
+// foreground stays the window's own where it shows on it.
+constexpr Text kColourNames = "Black,Blue,Green,Cyan,Red,Magenta,Brown,Grey";
+constexpr Text kFrameNames = "Single,Double,Double sides,Double top and bottom";
+constexpr std::int16_t kFrameChoices = 4;
 
 struct StatusEntry {
   Text key;
   Text what;
 };
 
-constexpr std::array<StatusEntry, 7> kStatusEntries = {{
+constexpr std::array<StatusEntry, 8> kStatusEntries = {{
     {"Tab", "next"},
     {"Arrows", "move"},
     {"H", "hide"},
@@ -65,6 +106,7 @@ constexpr std::array<StatusEntry, 7> kStatusEntries = {{
     {"T", "title"},
     {"M", "menu"},
     {"Q", "quit"},
+    {"F1", "help"},
 }};
 
 [[nodiscard]] char Lower(std::uint16_t key) {
@@ -73,6 +115,16 @@ constexpr std::array<StatusEntry, 7> kStatusEntries = {{
 
 [[nodiscard]] std::int16_t Clamped(int value, int low, int high) {
   return static_cast<std::int16_t>(std::clamp(value, low, std::max(low, high)));
+}
+
+// A title typed into the desk, as an entry of a menu's text: the characters
+// that mean something there become blanks.
+std::string AsEntry(const std::string& title) {
+  std::string entry = title;
+  for (char& c : entry) {
+    if (c == '|' || c == ';' || c == '~' || c == '\t' || c == '!' || c == '=') c = ' ';
+  }
+  return entry;
 }
 
 }  // namespace
@@ -96,7 +148,8 @@ Input NextInput(const PointerSource& pointer) {
 void Desk::Open() {
   InitWindowTable();
   ConsoleClear();
-  FillRect(1, 1, kLastDeskRow, kScreenColumns, kBackdropChar, kBackdropAttr);
+  FillRect(kBarRow + 1, 1, kLastDeskRow - kBarRow, kScreenColumns, kBackdropChar, kBackdropAttr);
+  DrawBar();
   for (int number = 1; number <= kDeskWindows; ++number) {
     const Layout& layout = kLayouts[static_cast<std::size_t>(number - 1)];
     OpenWindow(layout.row, layout.col, layout.height, layout.width, layout.attr, layout.frameStyle,
@@ -129,20 +182,30 @@ bool Desk::Handle(const Input& input) {
       LowerCurrent();
       return true;
     case KeyUp:
-      MoveCurrentBy(-1, 0);
-      return true;
     case KeyDown:
-      MoveCurrentBy(1, 0);
-      return true;
     case KeyLeft:
-      MoveCurrentBy(0, -1);
-      return true;
     case KeyRight:
-      MoveCurrentBy(0, 1);
+      MoveHeld(input.key);
       return true;
     case KeyF10:
       return Menu();
+    case KeyF1:
+      ShowHelp();
+      return true;
     case KeyEscape:
+      return !ConfirmQuit();
+    default:
+      break;
+  }
+  switch (AltKeyChar(input.key)) {
+    case 'w':
+    case 'h': {
+      // The menu bar opens on that menu, as the key asks.
+      std::int16_t stuffed = 0;
+      StuffKey(input.key, stuffed);
+      return Menu();
+    }
+    case 'x':
       return !ConfirmQuit();
     default:
       break;
@@ -157,6 +220,9 @@ bool Desk::Handle(const Input& input) {
     case 't':
       RetitleCurrent();
       break;
+    case 'p':
+      Properties();
+      break;
     case 'm':
       return Menu();
     case 'q':
@@ -168,8 +234,41 @@ bool Desk::Handle(const Input& input) {
 }
 
 void Desk::Run() {
-  while (Handle(NextInput(pointer_))) {
+  for (;;) {
+    Input input;
+    if (pendingKey_) {
+      input = Input::OfKey(*pendingKey_);
+      pendingKey_.reset();
+      // A pointer's key read ahead stands for its events, as NextInput
+      // reads them.
+      if (pointer_.take != nullptr && input.key == pointer_.waitingKey) input = NextInput(pointer_);
+    } else {
+      input = NextInput(pointer_);
+    }
+    if (!Handle(input)) return;
   }
+}
+
+void Desk::MoveHeld(std::uint16_t key) {
+  // A held key repeats faster than a paced display draws a move: the
+  // repeats already waiting are one move, so that the window stops when
+  // the key is let go instead of running on through the backlog.
+  int count = 1;
+  for (;;) {
+    std::int16_t waiting = 0;
+    KeyWaiting(waiting);
+    if (waiting == 0) break;
+    std::uint16_t next = NoKey;
+    ReadKey(next);
+    if (next != key) {
+      pendingKey_ = next;
+      break;
+    }
+    ++count;
+  }
+  const int rows = key == KeyUp ? -count : key == KeyDown ? count : 0;
+  const int cols = key == KeyLeft ? -count : key == KeyRight ? count : 0;
+  MoveCurrentBy(Clamped(rows, -32768, 32767), Clamped(cols, -32768, 32767));
 }
 
 void Desk::RaiseNext() {
@@ -232,11 +331,42 @@ void Desk::RetitleCurrent() {
   DrawTitle(window);
 }
 
+std::string Desk::MenuText() const {
+  const bool current = Current() != 0;
+  const auto entry = [](bool enabled, Text text) {
+    return (enabled ? std::string() : std::string("!")) + std::string(text) + "|";
+  };
+  std::string menus = "~Window=";
+  menus += entry(current, "~Raise the next\tTab");
+  menus += entry(current, "~Lower this\tShift+Tab");
+  menus += entry(current, "~Hide this\tH");
+  menus += entry(hiddenCount_ > 0, "~Show the last hidden\tS");
+  menus += entry(current, "~Title...\tT");
+  menus += entry(current, "~Properties...\tP");
+  menus += "-|";
+  for (int number = 1; number <= kDeskWindows; ++number) {
+    const DeskWindow& window = Window(number);
+    menus += "~" + std::to_string(number) + " " + AsEntry(window.title);
+    if (window.hidden) menus += " (hidden)";
+    menus += "|";
+  }
+  menus += "-|~Quit\tAlt+X;~Help=~Keys\tF1|~About";
+  return menus;
+}
+
 bool Desk::Menu() {
-  std::int16_t choice = 1;
-  PickList(7, 27, 8, 28, 0x70, 0x1F, FrameSingle, " Desk ", kMenuItems, choice);
+  dragging_ = false;
+  std::int16_t menu = 0;
+  std::int16_t item = 0;
+  MenuBar(kBarAttr, kBarHighlightAttr, MenuText(), menu, item);
   AfterPopup();
-  switch (choice) {
+  if (menu == 2) {
+    if (item == KeysItem) ShowHelp();
+    if (item == AboutItem) About();
+    return true;
+  }
+  if (menu != 1) return true;
+  switch (item) {
     case RaiseItem:
       RaiseNext();
       break;
@@ -252,12 +382,124 @@ bool Desk::Menu() {
     case TitleItem:
       RetitleCurrent();
       break;
-    case QuitItem:
+    case PropertiesItem:
+      Properties();
+      break;
+    case kQuitItem:
       return !ConfirmQuit();
     default:
+      if (item >= FirstWindowItem && item < kQuitItem) PickWindow(item - FirstWindowItem + 1);
       break;
   }
   return true;
+}
+
+void Desk::PickWindow(int number) {
+  DeskWindow& window = windows_[static_cast<std::size_t>(number - 1)];
+  if (!window.hidden) {
+    Raise(number);
+    return;
+  }
+  // Out of the hidden ones, wherever it was among them, and shown on top.
+  const auto end = hiddenOrder_.begin() + hiddenCount_;
+  std::remove(hiddenOrder_.begin(), end, number);
+  --hiddenCount_;
+  Raise(number);
+  ShowWindow(kTop);
+  window.hidden = false;
+  DrawStatus();
+}
+
+void Desk::Properties() {
+  const int current = Current();
+  if (current == 0) return;
+  DeskWindow& window = windows_[static_cast<std::size_t>(current - 1)];
+  const WindowTable& table = Table();
+  const int attr = table.winAttr[kTop];
+  const int frame = table.winFrame[kTop];
+  std::string values = AsEntry(window.title) + "|" + std::to_string(((attr >> 4) & 7) + 1) + "|" +
+                       std::to_string(frame >= 1 && frame <= kFrameChoices ? frame : 1) + "|" +
+                       (table.winShadow[kTop] != ShadowNone ? "1" : "0");
+  std::int16_t button = 0;
+  Dialog(" Properties ",
+         "input:~Title:" + std::to_string(kMaxTitleLength) +
+             "|list:~Colour:4=" + std::string(kColourNames) +
+             "|radio:~Frame=" + std::string(kFrameNames) + "|check:~Shadow|buttons:OK,Cancel",
+         values, button);
+  AfterPopup();
+  if (button != 1) return;
+  // The values come back as they went out: the title, then three numbers.
+  std::array<std::string, 4> fields;
+  std::size_t field = 0;
+  for (const char c : values) {
+    if (c == '|' && field + 1 < fields.size()) {
+      ++field;
+    } else {
+      fields[field] += c;
+    }
+  }
+  const int background = std::clamp(std::atoi(fields[1].c_str()), 1, 8) - 1;
+  int foreground = attr & 0x0F;
+  // A foreground the new background would hide becomes one that shows.
+  if ((foreground & 7) == background) foreground = background == 7 ? 0x00 : 0x0F;
+  window.title = fields[0].substr(0, static_cast<std::size_t>(kMaxTitleLength));
+  Reopen(static_cast<std::int16_t>((background << 4) | foreground),
+         static_cast<std::int16_t>(std::clamp(std::atoi(fields[2].c_str()), 1, int{kFrameChoices})),
+         fields[3] == "1" ? ShadowLowerRight : ShadowNone);
+}
+
+void Desk::Reopen(std::int16_t attr, std::int16_t frameStyle, std::int16_t shadow) {
+  const int current = Current();
+  DeskWindow& window = windows_[static_cast<std::size_t>(current - 1)];
+  const WindowTable& table = Table();
+  const std::int16_t row = table.winRow[kTop];
+  const std::int16_t col = table.winCol[kTop];
+  const std::int16_t height = table.winHeight[kTop];
+  const std::int16_t width = table.winWidth[kTop];
+  // Closed and opened again where it was, on top as it was: what it covers
+  // comes back first, and is saved again under the new window.
+  RemoveWindow();
+  OpenWindow(row, col, height, width, attr, frameStyle, shadow, DrawAtOnce);
+  window.topEdge = std::string(Frame().frameTopEdge);
+  DrawTitle(window);
+  WindowPrint(kTop, 0, kLayouts[static_cast<std::size_t>(current - 1)].text, 0);
+  DrawStatus();
+}
+
+void Desk::ShowHelp() {
+  dragging_ = false;
+  ViewText(" Keys ", kHelpText, 3, 11, 14, 60);
+  AfterPopup();
+}
+
+void Desk::About() {
+  std::int16_t choice = 1;
+  MessageBox(" About ",
+             "popwin-desk: four windows to raise, move, hide, show and dress, by keys and by "
+             "the mouse, on an emulated PC text screen.",
+             "OK", choice);
+  AfterPopup();
+}
+
+void Desk::DrawBar() {
+  FillRect(kBarRow, 1, 1, kScreenColumns, ' ', kBarAttr);
+  std::int16_t col = 2;
+  for (const BarTitle& title : kBarTitles) {
+    const char hotkey[] = {title.hotkey};
+    PutText(kBarRow, static_cast<std::int16_t>(col + 1), Text(hotkey, 1), kBarHotkeyAttr);
+    PutText(kBarRow, static_cast<std::int16_t>(col + 2), title.after, kBarAttr);
+    col = static_cast<std::int16_t>(col + static_cast<int>(title.after.size()) + 3);
+  }
+}
+
+std::uint16_t Desk::BarTitleAt(std::int16_t col) {
+  std::int16_t first = 2;
+  for (const BarTitle& title : kBarTitles) {
+    const auto cells = static_cast<std::int16_t>(title.after.size() + 3);
+    if (col >= first && col < first + cells) return AltKey(static_cast<std::uint8_t>(title.hotkey));
+    first = static_cast<std::int16_t>(first + cells);
+  }
+  return NoKey;
 }
 
 bool Desk::ConfirmQuit() {
@@ -272,6 +514,14 @@ void Desk::PointerDid(const Pointer& pointer) {
   switch (pointer.action) {
     case Pointer::Action::Press: {
       dragging_ = false;
+      if (pointer.row == kBarRow) {
+        if (const std::uint16_t title = BarTitleAt(pointer.col); title != NoKey) {
+          std::int16_t stuffed = 0;
+          StuffKey(title, stuffed);
+          (void)Menu();
+        }
+        return;
+      }
       const int number = WindowAt(pointer.row, pointer.col);
       if (number == 0) return;
       Raise(number);
@@ -332,7 +582,7 @@ void Desk::MoveCurrentTo(std::int16_t row, std::int16_t col) {
   const WindowTable& table = Table();
   // The shadow reaches one row below the window and two columns past its
   // right side; all of it stays on the desk, clear of the status line.
-  const std::int16_t placedRow = Clamped(row, 1, kLastDeskRow - table.winHeight[kTop]);
+  const std::int16_t placedRow = Clamped(row, kBarRow + 1, kLastDeskRow - table.winHeight[kTop]);
   const std::int16_t placedCol = Clamped(col, 1, kScreenColumns - table.winWidth[kTop] - 1);
   if (placedRow == table.winRow[kTop] && placedCol == table.winCol[kTop]) return;
   MoveWindow(kTop, placedRow, placedCol);
@@ -344,7 +594,7 @@ void Desk::GlideCurrentTo(std::int16_t row, std::int16_t col) {
   const int startCol = table.winCol[kTop];
   // The places on the way lie between two places on the desk, so they are
   // on it too.
-  const int endRow = Clamped(row, 1, kLastDeskRow - table.winHeight[kTop]);
+  const int endRow = Clamped(row, kBarRow + 1, kLastDeskRow - table.winHeight[kTop]);
   const int endCol = Clamped(col, 1, kScreenColumns - table.winWidth[kTop] - 1);
   const int distance = std::max(std::abs(endRow - startRow), std::abs(endCol - startCol));
   const int steps = std::min(distance, kGlideSteps);

@@ -1,6 +1,7 @@
 // The desk: a few windows with text on a backdrop, to be raised, moved,
-// hidden, shown and retitled by keys and by a pointer, with a menu of its
-// actions, a question before quitting and a field for a window's title. Its
+// hidden, shown, retitled and dressed by keys and by a pointer, with a menu
+// bar of its actions, a Properties dialog, a viewer of its keys, a question
+// before quitting and a field for a window's title. Its
 // input comes from the keyboard (ReadKey) and from whatever delivers pointer
 // events; it knows no terminal, so every action runs headless as it runs
 // live.
@@ -14,7 +15,7 @@
 namespace popwin::desk {
 
 inline constexpr int kDeskWindows = 4;
-// The status line; the windows stay above it.
+// The menu bar's row above the windows, and the status line below them.
 inline constexpr std::int16_t kStatusRow = 25;
 inline constexpr std::int16_t kScreenColumns = 80;
 // The longest title the input box takes.
@@ -75,12 +76,14 @@ class Desk {
 
   // Acts on one input; false when the desk is to close (End, or quitting
   // confirmed). Keys: Tab raises the next window, Shift-Tab lowers the
-  // current one, the arrows move it, H hides it, S shows the window hidden
-  // last, T retitles it, M or F10 opens the menu, Q or Escape asks before
-  // quitting. A press on a window raises it; a press on its top frame line
-  // also picks it up, moves take it along, and the release puts it down
-  // where the pointer went, by a few moves on the way when it is far; a key
-  // lets it go where it is. Other keys do nothing.
+  // current one, the arrows move it (the repeats of a held arrow already
+  // waiting make one move), H hides it, S shows the window hidden last, T
+  // retitles it, P opens its properties, M or F10 opens the menu bar, Alt+W
+  // and Alt+H open its menus, F1 shows the keys, Q, Escape or Alt+X asks
+  // before quitting. A press on a title of the menu bar opens its menu. A press on a window raises
+  // it; a press on its top frame line also picks it up, moves take it along, and the release puts
+  // it down where the pointer went, by a few moves on the way when it is far; a key lets it go
+  // where it is. Other keys do nothing.
   [[nodiscard]] bool Handle(const Input& input);
 
   // Handles input from NextInput until the desk is to close.
@@ -99,9 +102,18 @@ class Desk {
   // Asks for the current window's title in an input box; an accepted title
   // replaces the one on its frame.
   void RetitleCurrent();
-  // Offers the actions in a pick list and does the one chosen; false when
-  // that was quitting, confirmed.
+  // Opens the menu bar (Window: the actions, the windows by title, Quit;
+  // Help: Keys, About) and does what was chosen; false when that was
+  // quitting, confirmed.
   [[nodiscard]] bool Menu();
+  // The current window's properties in a dialog (title, colour, frame style,
+  // shadow); OK closes the window and opens it again in place with them.
+  void Properties();
+  // The keys of the desk in a text viewer; the About box.
+  void ShowHelp();
+  void About();
+  // Brings a window to the top, shown, whether it was hidden or not.
+  void PickWindow(int number);
   // Asks "Quit the desk?" in a message box; true for Yes.
   [[nodiscard]] bool ConfirmQuit();
   void PointerDid(const Pointer& pointer);
@@ -127,6 +139,12 @@ class Desk {
   void DrawTitle(const DeskWindow& window);
   void DrawStatus();
   void AfterPopup();
+  void MoveHeld(std::uint16_t key);
+  [[nodiscard]] std::string MenuText() const;
+  void Reopen(std::int16_t attr, std::int16_t frameStyle, std::int16_t shadow);
+  void DrawBar();
+  // The Alt key of the bar's title at a column of row 1; NoKey for none.
+  [[nodiscard]] static std::uint16_t BarTitleAt(std::int16_t col);
 
   PointerSource pointer_;
   std::array<DeskWindow, kDeskWindows> windows_{};
@@ -138,6 +156,8 @@ class Desk {
   bool dragging_ = false;
   // Where on the top frame line the window was picked up.
   std::int16_t grabCol_ = 0;
+  // A key read ahead while a held arrow's repeats were merged, for Run.
+  std::optional<std::uint16_t> pendingKey_;
 };
 
 // The desk on the current session, from Open until it is to close; the

@@ -1,5 +1,6 @@
-// popwin-desk: windows to raise, move, hide, show and retitle by keys and
-// mouse, live in the terminal or headless. Live, the display is paced as
+// popwin-desk: windows to raise, move, hide, show, retitle and dress by
+// keys and mouse, with a menu bar, dialogs and a help viewer, live in the
+// terminal or headless. Live, the display is paced as
 // the PC's was, so a window is seen moving; POPWIN_PACE (off, adapter, cga,
 // mono) sets another pace. A headless run is never paced and has no mouse.
 #include <algorithm>
@@ -17,12 +18,14 @@ namespace {
 constexpr std::string_view kHelp =
     "Opens four windows on an emulated PC text screen to try the window operations\n"
     "on. Tab raises the next window and Shift-Tab lowers the current one; the arrows\n"
-    "move it; H hides it and S shows the window hidden last; T gives it a title;\n"
-    "M or F10 opens a menu of these; Q or Escape asks before quitting, Ctrl-C quits\n"
-    "at once. A click raises the window under the mouse, and dragging a window's\n"
-    "top frame line moves it. In a terminal it runs live at the display adapter's\n"
-    "pace; otherwise headless: keys are read from standard input and the final\n"
-    "screen is written to standard output as text.\n"
+    "move it; H hides it and S shows the window hidden last; T gives it a title and\n"
+    "P its colour, frame and shadow; M or F10 opens the menu bar, Alt+W and Alt+H\n"
+    "its menus; F1 shows the keys; Q, Escape or Alt+X asks before quitting, Ctrl-C\n"
+    "quits at once. A click raises the window under the mouse, dragging a window's\n"
+    "top frame line moves it, and the menus and dialogs take clicks and the wheel.\n"
+    "In a terminal it runs live at the display adapter's pace; otherwise headless:\n"
+    "keys are read from standard input and the final screen is written to standard\n"
+    "output as text.\n"
     "  --help     print this help\n"
     "  --version  print the version\n"
     "Environment: POPWIN_PACE=off|adapter|cga|mono sets the live pace (default\n"

@@ -181,7 +181,8 @@ TEST_F(DeskTest, KeysRestackHideAndShowAsTheDeskRecordsThem) {
         << status;
     while (Table().windowCount > 0) RemoveWindow();
     const std::vector<std::string> rows = TextRows();
-    for (int row = 0; row < 24; ++row) {
+    EXPECT_EQ(rows[0].rfind("  Window  Help ", 0), 0u);
+    for (int row = 1; row < 24; ++row) {
       std::string backdrop;
       for (int col = 0; col < 80; ++col) backdrop += "▒";
       ASSERT_EQ(rows[static_cast<std::size_t>(row)], backdrop) << "row " << row + 1;
@@ -200,8 +201,9 @@ TEST_F(DeskTest, ArrowsMoveTheCurrentWindowAndStopWithItsShadowOnTheDesk) {
     std::int16_t rows, cols;
     std::pair<int, int> place;
   };
-  for (const Case& c : {Case{-100, -100, {1, 1}}, Case{100, 100, {15, 49}},
-                        Case{-32768, 32767, {1, 49}}, Case{32767, -32768, {15, 1}}}) {
+  // The menu bar's row stays clear of windows.
+  for (const Case& c : {Case{-100, -100, {2, 1}}, Case{100, 100, {15, 49}},
+                        Case{-32768, 32767, {2, 49}}, Case{32767, -32768, {15, 1}}}) {
     SCOPED_TRACE(::testing::Message() << c.rows << ", " << c.cols);
     desk_.MoveCurrentBy(c.rows, c.cols);
     EXPECT_EQ(PlaceOf(4), c.place);
@@ -296,25 +298,94 @@ TEST_F(DeskTest, AKeyLetsGoOfTheWindowPickedUp) {
   }
 }
 
-TEST_F(DeskTest, TheMenuDoesTheActionChosenAndEscapeLeavesAllAsItWas) {
-  TypeKeys(Words({KeyDown, KeyDown, KeyEnter}));
+TEST_F(DeskTest, TheMenuBarDoesTheActionChosenAndEscapeLeavesAllAsItWas) {
+  // Window, its third entry: Hide.
+  TypeKeys(Words({KeyEnter, KeyDown, KeyDown, KeyEnter}));
   ASSERT_TRUE(desk_.Handle(Key(KeyF10)));
   EXPECT_EQ(HiddenOnes(), (std::vector<int>{4}));
 
-  TypeKeys(Words({KeyDown, KeyEscape}));
+  TypeKeys(Words({KeyDown, KeyEscape, KeyEscape}));
   const std::vector<std::uint16_t> before = Cells();
   ASSERT_TRUE(desk_.Handle(Key(KeyM)));
   EXPECT_EQ(Cells(), before);
 
-  // A letter picks the item that begins with it: S shows the window.
-  TypeKeys(Words({KeyS, KeyEnter}));
-  ASSERT_TRUE(desk_.Handle(Key(KeyM)));
+  // Alt+W opens the Window menu at once; S, its hotkey, shows the window.
+  TypeKeys(Words({KeyS}));
+  ASSERT_TRUE(desk_.Handle(Key(AltKey('w'))));
   EXPECT_TRUE(HiddenOnes().empty());
   EXPECT_EQ(Cells(), opened_);
 
-  // Quitting from the menu asks first; Yes closes the desk.
-  TypeKeys(Words({KeyEnd, KeyEnter, KeyEnter}));
-  EXPECT_FALSE(desk_.Handle(Key(KeyF10)));
+  // A window picked by its number comes to the top, hidden or not.
+  ASSERT_TRUE(desk_.Handle(Key(KeyH)));
+  TypeKeys(Words({AltKey('w'), emu::PcKeyWord('2')}));
+  ASSERT_TRUE(desk_.Handle(Key(KeyM)));
+  EXPECT_EQ(desk_.Current(), 2);
+  TypeKeys(Words({emu::PcKeyWord('4')}));
+  ASSERT_TRUE(desk_.Handle(Key(AltKey('w'))));
+  EXPECT_EQ(desk_.Current(), 4);
+  EXPECT_TRUE(HiddenOnes().empty());
+
+  // Quitting from the menu asks first; Yes closes the desk. So does Alt+X.
+  TypeKeys(Words({emu::PcKeyWord('q'), KeyEnter}));
+  EXPECT_FALSE(desk_.Handle(Key(AltKey('w'))));
+  TypeKeys(Words({KeyEnter}));
+  EXPECT_FALSE(desk_.Handle(Key(AltKey('x'))));
+}
+
+TEST_F(DeskTest, APressOnTheBarsTitleOpensItsMenu) {
+  // Help's title is columns 10 to 15; Keys is its first entry.
+  TypeKeys(Words({KeyEnter, KeyEscape}));
+  Handle({At(Action::Press, 1, 12)});
+  EXPECT_EQ(Cells(), opened_);
+  // A press on the bar off its titles does nothing.
+  Handle({At(Action::Press, 1, 40)});
+  EXPECT_EQ(Cells(), opened_);
+}
+
+// The Properties dialog changes the current window by opening it again in
+// place: its title, colour, frame and shadow; Cancel changes nothing.
+TEST_F(DeskTest, PropertiesOpenTheWindowAgainInPlaceAsChosen) {
+  const std::pair<int, int> place = PlaceOf(4);
+  // A new title, Blue from the list, Double from the radio group, no shadow.
+  std::vector<emu::Key> keys = Words({KeyHome, KeyDelete, KeyDelete, KeyDelete, KeyDelete});
+  for (const emu::Key& key : Typed("Todo")) keys.push_back(key);
+  for (const std::uint16_t word :
+       {KeyTab, KeyUp, KeyUp, KeyTab, KeyUp, KeyUp, KeyTab, std::uint16_t{0x3920}, KeyEnter}) {
+    keys.push_back(emu::Key::Pressed(word));
+  }
+  TypeKeys(keys);
+  ASSERT_TRUE(desk_.Handle(Key(emu::PcKeyWord('p'))));
+  EXPECT_EQ(Table().windowCount, 4);
+  EXPECT_EQ(PlaceOf(4), place);
+  EXPECT_EQ(desk_.Window(4).title, "Todo");
+  EXPECT_EQ(Table().winAttr[4], 0x10);
+  EXPECT_EQ(Table().winFrame[4], FrameDouble);
+  EXPECT_EQ(Table().winShadow[4], ShadowNone);
+  EXPECT_NE(TextRows()[11].find("╔═════════[ Todo ]═══════════╗"), std::string::npos)
+      << TextRows()[11];
+
+  const std::vector<std::uint16_t> before = Cells();
+  TypeKeys(Words({KeyDown, KeyShiftTab, KeyEnter}));
+  ASSERT_TRUE(desk_.Handle(Key(emu::PcKeyWord('p'))));
+  EXPECT_EQ(Cells(), before);
+}
+
+// The repeats of a held arrow that are already waiting make one move, and a
+// key after them is handled next, not lost.
+TEST_F(DeskTest, AHeldArrowsWaitingRepeatsMakeOneMove) {
+  TypeKeys(Words({KeyRight, KeyRight, KeyRight, KeyDown, KeyH}));
+  ASSERT_TRUE(desk_.Handle(Key(KeyRight)));
+  EXPECT_EQ(PlaceOf(4), (std::pair<int, int>{12, 48}));
+  // Down was read ahead: Run handles it, then H, then the keys run out.
+  desk_.Run();
+  EXPECT_EQ(HiddenOnes(), (std::vector<int>{4}));
+  EXPECT_EQ(Table().winRow[desk_.LevelOf(4)], 13);
+}
+
+TEST_F(DeskTest, F1ShowsTheKeysAndGivesBackTheScreen) {
+  TypeKeys(Words({KeyPageDown, KeyEscape}));
+  ASSERT_TRUE(desk_.Handle(Key(KeyF1)));
+  EXPECT_EQ(Cells(), opened_);
 }
 
 TEST_F(DeskTest, QuittingAsksAndOnlyYesCloses) {

@@ -26,9 +26,10 @@ TEST(DeskHeadlessTest, KeysFromStandardInputActAndTheFinalScreenIsWritten) {
     bool notesOnTop;
   };
   // Headless, only the printable keys, Enter, Escape and Backspace are
-  // typed; the menu's first item raises the next window.
-  for (const Case& c :
-       {Case{"", false}, Case{"m\n", true}, Case{"m\nq\n", true}, Case{"m\nm\nq\x1bq\n", false}}) {
+  // typed; M and Enter open the Window menu, whose first entry raises the
+  // next window.
+  for (const Case& c : {Case{"", false}, Case{"m\n\n", true}, Case{"m\n\nq\n", true},
+                        Case{"m\n\nm\n\nq\x1bq\n", false}}) {
     SCOPED_TRACE(c.input);
     const Finished run = RunToEnd({POPWIN_DESK_PATH}, c.input, {"TERM=xterm-256color"});
     EXPECT_EQ(run.status, 0) << run.err;

@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tests/e2e/pane_cells.hpp"
@@ -14,7 +15,8 @@
 namespace popwin::testing {
 namespace {
 
-const std::string kStatusLine = " Tab next  Arrows move  H hide  S show  T title  M menu  Q quit";
+const std::string kStatusLine =
+    " Tab next  Arrows move  H hide  S show  T title  M menu  Q quit  F1 help";
 // The windows' top frame lines as the desk opens them.
 const std::string kNotesTop = "╔═════════[ Notes ]══════════╗";
 const std::string kKeysTop = "┌──────────[ Keys ]────────────┐";
@@ -147,8 +149,9 @@ TEST_F(DeskTerminalTest, KeysRaiseMoveHideAndShowAndTheMenuAndQuitAnswerThem) {
   ASSERT_TRUE(WaitForCells(4, 6, kNotesTop)) << session.Capture();
   ASSERT_TRUE(session.WaitForRow(25, kStatusLine)) << session.Capture();
 
-  // The menu's third item hides the current window.
+  // The Window menu's third entry hides the current window.
   session.Press("F10");
+  session.Press("Enter");
   ASSERT_TRUE(session.WaitForText("Show the last hidden")) << session.Capture();
   session.Press("Down");
   session.Press("Down");
@@ -159,10 +162,16 @@ TEST_F(DeskTerminalTest, KeysRaiseMoveHideAndShowAndTheMenuAndQuitAnswerThem) {
            capture.find("1 hidden") != std::string::npos;
   })) << session.Capture();
 
-  // Escape leaves the menu, and the question before quitting, as they were.
+  // Escape leaves the menu bar, and the question before quitting, as they
+  // were.
   const std::string before = session.Capture(true);
   session.Type("m");
-  ASSERT_TRUE(session.WaitForText("Raise the next window")) << session.Capture();
+  session.Press("Down");
+  ASSERT_TRUE(session.WaitForText("Raise the next")) << session.Capture();
+  session.Press("Escape");
+  ASSERT_TRUE(session.WaitFor([](const std::string& capture) {
+    return capture.find("Raise the next") == std::string::npos;
+  })) << session.Capture();
   session.Press("Escape");
   ASSERT_TRUE(session.WaitFor(
       [&](const std::string& capture) { return CellsSeenOtherwise(before, capture).empty(); },
@@ -249,25 +258,107 @@ TEST_F(DeskTerminalTest, ClicksWhileAPopUpIsOpenAreNotActedOnAfterIt) {
   Start();
   TmuxSession& session = *session_;
   session.Type("m");
-  ASSERT_TRUE(session.WaitForText("Raise the next window")) << session.Capture();
-  // On Notes, which a click on the desk would raise.
-  Click(4, 10);
-  session.Press("Escape");
+  session.Press("Down");
+  ASSERT_TRUE(session.WaitForText("Raise the next")) << session.Capture();
+  // On Keys, off the open menu, which a click on the desk would raise: the
+  // menu bar takes it and closes its menu.
+  Click(6, 50);
   ASSERT_TRUE(session.WaitFor([](const std::string& capture) {
-    return capture.find("Raise the next window") == std::string::npos;
+    return capture.find("Raise the next") == std::string::npos;
   })) << session.Capture();
+  session.Press("Escape");
   // A click on the backdrop, which does nothing, then H hides the top
-  // window: Menu, as before the clicks, not Notes.
+  // window: Menu, as before the clicks, not Keys.
   Click(23, 2);
   session.Type("h");
   ASSERT_TRUE(session.WaitForText("1 hidden")) << session.Capture();
   const std::string capture = session.Capture();
   EXPECT_EQ(capture.find("[ Menu ]"), std::string::npos) << capture;
-  EXPECT_NE(capture.find("[ Notes ]"), std::string::npos) << capture;
+  EXPECT_NE(capture.find("[ Keys ]"), std::string::npos) << capture;
 
   session.Type("q");
   ASSERT_TRUE(session.WaitForText("Quit the desk?")) << session.Capture();
   session.Type("y");
+  ExpectTerminalAsFound(0);
+}
+
+// The first cell, row and column from 1, where a text's glyphs are shown;
+// 0, 0 when nowhere.
+std::pair<int, int> Find(const std::string& capture, const std::string& text) {
+  const std::vector<PaneRow> rows = ParsePaneCells(capture);
+  const int length = static_cast<int>(ParsePaneCells(text).front().size());
+  for (int row = 1; row <= 25; ++row) {
+    for (int col = 1; col + length - 1 <= 80; ++col) {
+      if (CellsAt(rows, row, col, length) == text) return {row, col};
+    }
+  }
+  return {0, 0};
+}
+
+// The wheel turned once at a cell, as SGR reports it.
+std::string Wheel(int row, int col, bool down) {
+  return std::string("\x1b[<") + (down ? "65;" : "64;") + std::to_string(col) + ";" +
+         std::to_string(row) + "M";
+}
+
+// The desk as an application: the menu bar, the help viewer and the
+// Properties dialog, each by keys and by the mouse, and the terminal as it
+// was found after Alt+X.
+TEST_F(DeskTerminalTest, TheMenuBarTheHelpViewerAndThePropertiesAnswerKeysAndTheMouse) {
+  Start();
+  TmuxSession& session = *session_;
+  ASSERT_TRUE(session.WaitForRow(1, "  Window  Help")) << session.Capture();
+  const std::string before = session.Capture(true);
+  const auto asBefore = [&] {
+    return session.WaitFor(
+        [&](const std::string& capture) { return CellsSeenOtherwise(before, capture).empty(); },
+        true);
+  };
+
+  // A click on Help opens its menu, a click on Keys the viewer; the wheel
+  // scrolls it three lines and its scroll bar's end goes to the last page.
+  Click(1, 12);
+  ASSERT_TRUE(session.WaitForText("About")) << session.Capture();
+  const std::pair<int, int> keys = Find(session.Capture(true), "Keys");
+  ASSERT_NE(keys.first, 0) << session.Capture();
+  Click(keys.first, keys.second);
+  ASSERT_TRUE(session.WaitForText("The keys of the desk")) << session.Capture();
+  session.Type(Wheel(10, 30, true));
+  ASSERT_TRUE(session.WaitForText(" 4/")) << session.Capture();
+  Click(15, 70);
+  ASSERT_TRUE(session.WaitFor([](const std::string& capture) {
+    return capture.find(" 1/") == std::string::npos && capture.find(" 4/") == std::string::npos;
+  })) << session.Capture();
+  session.Press("Escape");
+  ASSERT_TRUE(asBefore()) << CellsSeenOtherwise(before, session.Capture(true));
+
+  // F1 shows it too, and Enter closes it; the screen is as before.
+  session.Press("F1");
+  ASSERT_TRUE(session.WaitForText("The keys of the desk")) << session.Capture();
+  session.Press("Enter");
+  ASSERT_TRUE(asBefore()) << CellsSeenOtherwise(before, session.Capture(true));
+
+  // Properties by the Window menu's keys: a new title typed, the shadow
+  // unticked by a click, OK clicked.
+  session.Press("F10");
+  session.Press("Enter");
+  ASSERT_TRUE(session.WaitForText("Properties...")) << session.Capture();
+  session.Type("p");
+  ASSERT_TRUE(session.WaitForText("[X] Shadow")) << session.Capture();
+  // The field starts with the title and the cursor behind it.
+  session.Type("!");
+  const std::pair<int, int> shadow = Find(session.Capture(true), "[X] Shadow");
+  Click(shadow.first, shadow.second + 1);
+  ASSERT_TRUE(session.WaitForText("[ ] Shadow")) << session.Capture();
+  const std::pair<int, int> ok = Find(session.Capture(true), "[ OK ]");
+  ASSERT_NE(ok.first, 0) << session.Capture();
+  Click(ok.first, ok.second + 2);
+  ASSERT_TRUE(session.WaitForText("[ Menu! ]")) << session.Capture();
+  EXPECT_EQ(session.Capture().find("Shadow"), std::string::npos) << session.Capture();
+
+  session.Type("\x1bx");
+  ASSERT_TRUE(session.WaitForText("Quit the desk?")) << session.Capture();
+  session.Press("Enter");
   ExpectTerminalAsFound(0);
 }
 
