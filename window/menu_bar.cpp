@@ -392,6 +392,28 @@ bool Act(Session& session, Bar& bar, std::uint16_t key, Choice& choice) {
   return false;
 }
 
+// Gives back row 1, the frame characters and the console cursor as the call
+// found them when it ends, a stop included: a menu that the save buffer has
+// no room for stops the call with its index error, and since a menu is
+// opened only after the one before it is closed, no menu is open then.
+class BarKeeper {
+ public:
+  explicit BarKeeper(Session& session) : session_(session), keeper_(session) {
+    SaveRect(session_.display, 1, 1, 1, popup::kScreenColumns, under_);
+  }
+  ~BarKeeper() {
+    RestoreRect(session_.display, 1, 1, 1, popup::kScreenColumns, under_);
+    keeper_.PutBack();
+  }
+  BarKeeper(const BarKeeper&) = delete;
+  BarKeeper& operator=(const BarKeeper&) = delete;
+
+ private:
+  Session& session_;
+  popup::Keeper keeper_;
+  std::array<ScreenCell, popup::kScreenColumns> under_{};
+};
+
 }  // namespace
 
 void MenuBar(Session& session, const std::int16_t& attr, const std::int16_t& barAttr,
@@ -402,19 +424,17 @@ void MenuBar(Session& session, const std::int16_t& attr, const std::int16_t& bar
   bar.barAttr = barAttr;
   ReadMenus(bar, menus);
 
-  const popup::Keeper keeper(session);
-  std::array<ScreenCell, popup::kScreenColumns> under{};
-  SaveRect(session.display, 1, 1, 1, popup::kScreenColumns, under);
-  DrawBar(session, bar);
   Choice choice;
-  for (;;) {
-    std::uint16_t key = NoKey;
-    ReadKey(session.display, key);
-    if (Act(session, bar, key, choice)) break;
+  {
+    const BarKeeper kept(session);
+    DrawBar(session, bar);
+    for (;;) {
+      std::uint16_t key = NoKey;
+      ReadKey(session.display, key);
+      if (Act(session, bar, key, choice)) break;
+    }
+    CloseMenu(session, bar);
   }
-  CloseMenu(session, bar);
-  RestoreRect(session.display, 1, 1, 1, popup::kScreenColumns, under);
-  keeper.PutBack();
   menu = choice.menu;
   item = choice.item;
 }

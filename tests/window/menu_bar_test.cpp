@@ -171,5 +171,28 @@ TEST_F(MenuBarTest, BadMenusStopWithCode5BeforeAnythingIsDrawn) {
   }
 }
 
+// A menu the save buffer has no room for stops the call with the index
+// error, as OpenWindow does; the bar's row, the frame characters and the
+// console cursor are given back on the way, and the menu before it is
+// closed. The table is as OpenWindow's stop leaves it.
+TEST_F(MenuBarTest, AMenuTheSaveBufferCannotHoldStopsWithTheBarGivenBack) {
+  OpenWindow(2, 1, 24, 80, 0x1E, FrameDouble, ShadowNone, 0);
+  OpenWindow(2, 1, 16, 80, 0x1E, FrameDouble, ShadowNone, 0);
+  const testing::Screenshot before = testing::TakeScreen(machine_);
+  const int cursor = CurrentDisplay().consoleCursorCell;
+  const FrameChars frame = Frame();
+  std::string wide = "~Small=~a;~Wide=";
+  for (int k = 0; k < 22; ++k) wide += std::string(60, 'w') + "|";
+  wide.pop_back();
+  const Keyboard keyboard(machine_, {KeyDown, KeyRight});
+  Choice choice{7, 7};
+  EXPECT_EQ(ExpectRunError([&] { MenuBar(0x70, 0x07, wide, choice.menu, choice.item); }).code,
+            ErrorCode::SubscriptOutOfRange);
+  EXPECT_EQ(keyboard.Requests(), 2U);
+  EXPECT_EQ(testing::TakeScreen(machine_), before);
+  EXPECT_EQ(CurrentDisplay().consoleCursorCell, cursor);
+  EXPECT_EQ(Frame().frameTopLeft, frame.frameTopLeft);
+}
+
 }  // namespace
 }  // namespace popwin
