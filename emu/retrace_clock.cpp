@@ -74,6 +74,10 @@ const CrtTiming& TimingOf(Pace adapter) {
 // The adapter, Cga or Mono, whose status port `port` is.
 Pace AdapterOfPort(std::uint16_t port) { return port == kMonoStatusPort ? Pace::Mono : Pace::Cga; }
 
+std::uint8_t ReadClock(void* clock, std::uint16_t port) {
+  return static_cast<RetraceClock*>(clock)->ReadStatus(port);
+}
+
 }  // namespace
 
 const CrtTiming& AdapterTiming(std::uint16_t statusPort) {
@@ -196,16 +200,28 @@ void InstallRetraceClock(Machine& machine, RetraceClock* clock) {
     machine.SetStatusPortSource(nullptr, nullptr);
     return;
   }
-  machine.SetStatusPortSource(
-      [](void* context, std::uint16_t port) {
-        return static_cast<RetraceClock*>(context)->ReadStatus(port);
-      },
-      clock);
+  machine.SetStatusPortSource(ReadClock, clock);
 }
 
 void SetDisplayPace(Machine& machine, RetraceClock& clock, Pace pace) {
   clock.SetPace(pace);
   InstallRetraceClock(machine, pace == Pace::Off ? nullptr : &clock);
+}
+
+ScopedDisplayPace::ScopedDisplayPace(Machine& machine, RetraceClock& clock, Pace pace)
+    : machine_(machine), clock_(clock) {
+  Set(pace);
+}
+
+ScopedDisplayPace::~ScopedDisplayPace() { Set(Pace::Off); }
+
+void ScopedDisplayPace::Set(Pace pace) {
+  clock_.SetPace(pace);
+  if (pace == Pace::Off) {
+    installed_.reset();
+  } else if (!installed_) {
+    installed_.emplace(machine_, ReadClock, &clock_);
+  }
 }
 
 }  // namespace popwin::emu

@@ -3,15 +3,17 @@
 namespace popwin::term {
 
 LiveDisplay::LiveDisplay(Terminal& terminal, emu::Pace pace, WallClock wall)
-    : terminal_(terminal), clock_(pace), pacer_(clock_, wall) {
+    : terminal_(terminal),
+      clock_(pace),
+      pacer_(clock_, wall),
+      pacing_(terminal_.Shown().machine, clock_, pace) {
   clock_.SetFrameObserver(AtFrame, this);
-  emu::SetDisplayPace(terminal_.Shown().machine, clock_, pace);
   if (pace != emu::Pace::Off) terminal_.PaceKeyWaits(&pacer_);
 }
 
+// The pace goes with pacing_, after the observer.
 LiveDisplay::~LiveDisplay() {
   terminal_.PaceKeyWaits(nullptr);
-  emu::SetDisplayPace(terminal_.Shown().machine, clock_, emu::Pace::Off);
   clock_.SetFrameObserver(nullptr, nullptr);
 }
 

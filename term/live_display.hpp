@@ -27,7 +27,7 @@ class LiveDisplay {
   LiveDisplay& operator=(const LiveDisplay&) = delete;
 
   // The clock whose frames are presented: for a caller that starts its
-  // machine afresh and has to pace it again (emu::SetDisplayPace).
+  // machine afresh and has to pace it again (an emu::ScopedDisplayPace).
   [[nodiscard]] emu::RetraceClock& Clock() { return clock_; }
   [[nodiscard]] const FramePacer& Pacer() const { return pacer_; }
 
@@ -37,6 +37,7 @@ class LiveDisplay {
   Terminal& terminal_;
   emu::RetraceClock clock_;
   FramePacer pacer_;
+  emu::ScopedDisplayPace pacing_;
 };
 
 }  // namespace popwin::term

@@ -32,18 +32,18 @@ bool playgroundStopping = false;
 // is, in the middle of its line.
 enum class WhenAsked : std::uint8_t { GoOnUnpaced, StopThere };
 
-// A paced run: the machine, its clock and the frames the page has granted.
-// At each emulated frame that uses up the grant the run waits for the next
-// animation frame.
+// A paced run: the machine's clock, paced at `pace` for the run's lifetime,
+// and the frames the page has granted. At each emulated frame that uses up
+// the grant the run waits for the next animation frame.
 struct PacedRun {
-  emu::Machine& machine;
   const bool& asked;
   WhenAsked whenAsked;
   emu::RetraceClock clock;
+  emu::ScopedDisplayPace pacing;
   int framesLeft = 0;
 
-  PacedRun(emu::Machine& runMachine, const bool& askedFlag, WhenAsked then)
-      : machine(runMachine), asked(askedFlag), whenAsked(then), clock(emu::Pace::Adapter) {
+  PacedRun(emu::Machine& machine, emu::Pace pace, const bool& askedFlag, WhenAsked then)
+      : asked(askedFlag), whenAsked(then), clock(pace), pacing(machine, clock, pace) {
     clock.SetFrameObserver(FrameBegun, this);
   }
   PacedRun(const PacedRun&) = delete;
@@ -54,7 +54,7 @@ struct PacedRun {
     if (!run.asked && --run.framesLeft <= 0) run.framesLeft = WaitForFrames();
     if (!run.asked) return;
     if (run.whenAsked == WhenAsked::StopThere) throw script::ScriptStopped{};
-    emu::SetDisplayPace(run.machine, run.clock, emu::Pace::Off);
+    run.pacing.Set(emu::Pace::Off);
   }
 };
 
@@ -133,14 +133,12 @@ void RunDemo(bool paced) {
   demoKeys.clear();
   demoEnding = false;
   emu::Machine& machine = CurrentMachine();
-  machine.SetKeySource(emu::KeySource{NextDemoKey, nullptr, DemoKeyReady});
-  PacedRun run(machine, demoEnding, WhenAsked::GoOnUnpaced);
+  const emu::ScopedKeySource typed(machine, emu::KeySource{NextDemoKey, nullptr, DemoKeyReady});
+  PacedRun run(machine, paced ? emu::Pace::Adapter : emu::Pace::Off, demoEnding,
+               WhenAsked::GoOnUnpaced);
   demoRun = &run;
-  if (paced) emu::SetDisplayPace(machine, run.clock, emu::Pace::Adapter);
   demo::RunDemo();
-  emu::SetDisplayPace(machine, run.clock, emu::Pace::Off);
   demoRun = nullptr;
-  machine.SetKeySource(emu::KeySource{});
 }
 
 void EndDemo() { demoEnding = true; }
@@ -148,7 +146,9 @@ void EndDemo() { demoEnding = true; }
 script::ScriptRun RunPlayground(std::string_view script, bool paced) {
   playgroundStopping = false;
   if (!paced) return script::RunScript(script, playgroundSession);
-  PacedRun run(playgroundSession.display.machine, playgroundStopping, WhenAsked::StopThere);
+  // The script starts its machine afresh and paces it itself, by this clock.
+  PacedRun run(playgroundSession.display.machine, emu::Pace::Off, playgroundStopping,
+               WhenAsked::StopThere);
   script::ScriptDisplay display;
   display.clock = &run.clock;
   display.pace = emu::Pace::Adapter;

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstdint>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -311,6 +312,28 @@ TEST_F(PacedScreen, OffLeavesTheTimeAloneAndTheWaitAtTwoReads) {
     EXPECT_EQ(machine_.PortReads() - portReadsBefore, 6u);
     EXPECT_EQ(Cell(1, 3), 0x0763);
   }
+}
+
+// A front-end's pace, however its scope is left, gives the port back to
+// the source there was before it: here the fixture's own clock.
+TEST_F(PacedScreen, AScopedPaceInstallsTheClockWhilePacedAndPutsBackTheSourceBefore) {
+  emu::RetraceClock shown(emu::Pace::Off);
+  const auto ownSource = machine_.GetStatusPortSource();
+  const void* ownContext = machine_.StatusPortSourceContext();
+  try {
+    emu::ScopedDisplayPace pacing(machine_, shown, emu::Pace::Cga);
+    EXPECT_EQ(machine_.StatusPortSourceContext(), &shown);
+    EXPECT_EQ(shown.GetPace(), emu::Pace::Cga);
+    pacing.Set(emu::Pace::Off);
+    EXPECT_EQ(machine_.StatusPortSourceContext(), ownContext);
+    pacing.Set(emu::Pace::Mono);
+    PutText(1, 1, std::string(351, 'x'), 7);
+    EXPECT_EQ(shown.Scan(emu::kColorStatusPort).frame, 1) << "the monochrome timing paced it";
+    throw std::runtime_error("the program stopped");
+  } catch (const std::runtime_error&) {
+  }
+  EXPECT_EQ(machine_.GetStatusPortSource(), ownSource);
+  EXPECT_EQ(machine_.StatusPortSourceContext(), ownContext);
 }
 
 TEST_F(PacedScreen, DisplayPaceInstallsTheClockOnlyWhilePaced) {

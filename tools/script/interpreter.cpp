@@ -1,6 +1,7 @@
 #include "tools/script/interpreter.hpp"
 
 #include <memory>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -121,7 +122,8 @@ ScriptRun RunScript(std::string_view script, Session& library, const ScriptDispl
   session.machine = &machine;
   session.liveClock = display.clock;
   WatchBios(session);
-  if (display.clock != nullptr) emu::SetDisplayPace(machine, *display.clock, display.pace);
+  std::optional<emu::ScopedDisplayPace> pacing;
+  if (display.clock != nullptr) pacing.emplace(machine, *display.clock, display.pace);
 
   ScriptRun run;
   int lineNumber = 0;
@@ -148,7 +150,7 @@ ScriptRun RunScript(std::string_view script, Session& library, const ScriptDispl
       run.errors = ErrorLine(lineNumber, DescribeRunError(error.code, error.at));
     }
   }
-  if (display.clock != nullptr) emu::SetDisplayPace(machine, *display.clock, emu::Pace::Off);
+  pacing.reset();
   run.output = std::move(session.output);
   run.screen = CaptureScreen(machine);
   // What was typed or observed belongs to this run alone.

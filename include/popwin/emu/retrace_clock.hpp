@@ -6,11 +6,10 @@
 #include <cstdint>
 #include <optional>
 
+#include "popwin/emu/machine.hpp"
 #include "popwin/emu/unpaced_port.hpp"
 
 namespace popwin::emu {
-
-class Machine;
 
 // How the status port is paced. Off: the port alternates and a retrace wait
 // ends at once. Adapter: the timing of the adapter whose port is read (mode 7's
@@ -137,5 +136,28 @@ void InstallRetraceClock(Machine& machine, RetraceClock* clock);
 // while paced; at Pace::Off it takes the clock away, so the machine's own
 // unpaced port, which costs the primitives nothing, answers again.
 void SetDisplayPace(Machine& machine, RetraceClock& clock, Pace pace);
+
+// The display paced by `clock` at `pace` for the object's lifetime, as
+// SetDisplayPace paces it: the clock is the machine's status port source
+// while paced, and at Pace::Off the source there was before answers again,
+// as it does at the end of the lifetime, also when an exception leaves the
+// scope. Every front-end that shows a run in real time paces it through one
+// of these, so that none leaves behind a clock that no longer exists.
+class ScopedDisplayPace {
+ public:
+  ScopedDisplayPace(Machine& machine, RetraceClock& clock, Pace pace);
+  // The clock is left at Pace::Off.
+  ~ScopedDisplayPace();
+  ScopedDisplayPace(const ScopedDisplayPace&) = delete;
+  ScopedDisplayPace& operator=(const ScopedDisplayPace&) = delete;
+
+  // Another pace for the rest of the lifetime.
+  void Set(Pace pace);
+
+ private:
+  Machine& machine_;
+  RetraceClock& clock_;
+  std::optional<ScopedStatusPortSource> installed_;
+};
 
 }  // namespace popwin::emu
