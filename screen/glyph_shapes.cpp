@@ -98,12 +98,11 @@ GlyphShape LineGlyph(std::uint8_t code) {
   const int left = arms[2] - '0';
   const int right = arms[3] - '0';
   GlyphShape shape;
-  for (const Stroke& stroke : LinesAlong(up, down, left, right).All()) {
-    shape.Add(StrokeRect(stroke, true));
-  }
-  for (const Stroke& stroke : LinesAlong(left, right, up, down).All()) {
-    shape.Add(StrokeRect(stroke, false));
-  }
+  // Held by name: a range over the strokes of a temporary would outlive them.
+  const auto vertical = LinesAlong(up, down, left, right);
+  for (const Stroke& stroke : vertical.All()) shape.Add(StrokeRect(stroke, true));
+  const auto horizontal = LinesAlong(left, right, up, down);
+  for (const Stroke& stroke : horizontal.All()) shape.Add(StrokeRect(stroke, false));
   return shape;
 }
 

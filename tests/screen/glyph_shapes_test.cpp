@@ -30,7 +30,8 @@ std::string Exits(const GlyphShape& shape, char edge) {
 }
 
 std::vector<CellRect> RectsOf(std::uint8_t code) {
-  const std::span<const CellRect> rects = GlyphShapeOf(code)->Rects();
+  const std::optional<GlyphShape> shape = GlyphShapeOf(code);
+  const std::span<const CellRect> rects = shape->Rects();
   return {rects.begin(), rects.end()};
 }
 
