@@ -128,9 +128,9 @@ before=$(in_chroot "$runtime" dpkg-query -W -f='.\n' | wc -l)
 in_chroot "$runtime" apt-get update -qq >>"$log" 2>&1
 in_chroot "$runtime" env DEBIAN_FRONTEND=noninteractive \
   apt-get install -y -qq --no-install-recommends "/root/$deb" >>"$log" 2>&1
-echo "$deb brought $(($(in_chroot "$runtime" dpkg-query -W -f='.\n' | wc -l) - before - 1))" \
-  "packages besides itself: $(in_chroot "$runtime" dpkg-query -W -f='${Depends}' popwin)" |
-  tee -a "$log"
+echo "$deb: packages it brought besides itself:" \
+  "$(($(in_chroot "$runtime" dpkg-query -W -f='.\n' | wc -l) - before - 1)); Depends:" \
+  "$(in_chroot "$runtime" dpkg-query -W -f='${Depends}' popwin)" | tee -a "$log"
 version="$(in_chroot "$runtime" popwin-demo --version)"
 echo "$version; $(in_chroot "$runtime" popwin-desk --version);" \
   "$(in_chroot "$runtime" popwin-script --version)" | tee -a "$log"
