@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cstdlib>
 
+#include "popwin/inspect.hpp"
 #include "popwin/screen/console.hpp"
 #include "popwin/screen/keyboard.hpp"
 #include "popwin/screen/rect.hpp"

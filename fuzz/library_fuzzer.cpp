@@ -17,6 +17,7 @@
 
 #include "fuzz/fresh_library.hpp"
 #include "popwin/common/error.hpp"
+#include "popwin/inspect.hpp"
 #include "popwin/screen/console.hpp"
 #include "popwin/screen/dump.hpp"
 #include "popwin/screen/keyboard.hpp"

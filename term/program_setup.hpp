@@ -13,7 +13,7 @@ struct ProgramSetup {
   // Set when the program is to end at once with this status: 0 after the
   // help or the version, 2 for an unknown argument or a misspelt pace.
   std::optional<int> exitStatus;
-  emu::Pace pace = emu::Pace::Adapter;
+  emu::Pace pace = emu::kDefaultPace;
 };
 
 // `name` is the program's own ("popwin-demo"), `help` what --help prints

@@ -151,7 +151,7 @@ script::ScriptRun RunPlayground(std::string_view script, bool paced) {
                WhenAsked::StopThere);
   script::ScriptDisplay display;
   display.clock = &run.clock;
-  display.pace = emu::Pace::Adapter;
+  display.pace = emu::kDefaultPace;
   display.stopRequested = [](void*) { return playgroundStopping; };
   return script::RunScript(script, playgroundSession, display);
 }

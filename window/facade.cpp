@@ -1,6 +1,7 @@
 // The one place the window layer reads the current session: each operation
 // that names no session is a line that fetches it once and hands it to the
 // form that takes it.
+#include "popwin/inspect.hpp"
 #include "popwin/window.hpp"
 
 namespace popwin {

@@ -3,6 +3,7 @@
 #include <sstream>
 
 #include "popwin/common/text.hpp"
+#include "popwin/inspect.hpp"
 #include "popwin/screen/console.hpp"
 #include "popwin/screen/dump.hpp"
 #include "popwin/window/table.hpp"

@@ -6,6 +6,7 @@
 
 #include "demo/demo.hpp"
 #include "popwin/emu/registers.hpp"
+#include "popwin/inspect.hpp"
 #include "popwin/screen/console.hpp"
 #include "popwin/window/table.hpp"
 #include "tests/demo/demo_support.hpp"

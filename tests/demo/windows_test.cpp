@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "demo/demo.hpp"
+#include "popwin/inspect.hpp"
 #include "popwin/screen/console.hpp"
 #include "popwin/screen/dump.hpp"
 #include "popwin/window/table.hpp"

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "popwin/inspect.hpp"
 #include "popwin/screen/console.hpp"
 #include "popwin/screen/dump.hpp"
 #include "popwin/screen/keyboard.hpp"

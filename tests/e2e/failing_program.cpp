@@ -19,4 +19,4 @@ void WriteThenOverflow() {
 
 }  // namespace
 
-int main() { return popwin::term::RunProgram(WriteThenOverflow); }
+int main() { return popwin::term::RunProgram(WriteThenOverflow, popwin::emu::Pace::Off); }

@@ -17,8 +17,14 @@ function(collect_includes layer out)
   file(GLOB_RECURSE sources RELATIVE "${ROOT}"
     "${ROOT}/${layer}/*.hpp" "${ROOT}/${layer}/*.cpp"
     "${ROOT}/include/popwin/${layer}/*.hpp" "${ROOT}/include/popwin/${layer}.hpp")
+  if(layer STREQUAL "window")
+    list(APPEND sources "include/popwin/inspect.hpp")
+  endif()
   set(found "")
   foreach(source IN LISTS sources)
+    if(NOT EXISTS "${ROOT}/${source}")
+      continue()
+    endif()
     file(STRINGS "${ROOT}/${source}" lines REGEX "^[ \t]*#[ \t]*include")
     foreach(line IN LISTS lines)
       if(line MATCHES "#[ \t]*include[ \t]*([<\"][^>\"]+[>\"])")
@@ -51,7 +57,7 @@ allow(emu "^(\"popwin/(common|emu)/|${std})"
 allow(screen "^(\"popwin/(common|emu|screen)/|\"popwin/(screen|machine)\\.hpp\"|\"screen/|${std})"
       "screen may include only common, emu, screen and the standard library")
 allow(window
-      "^(\"popwin/(common|screen|window)/|\"popwin/(screen|window)\\.hpp\"|\"window/|${std})"
+      "^(\"popwin/(common|screen|window)/|\"popwin/(screen|window|inspect)\\.hpp\"|\"window/|${std})"
       "window may include only common, screen, window and the standard library")
 allow(term "^(\"popwin/|\"term/|<)" "term may not include the programs or the tests")
 

@@ -12,6 +12,7 @@
 
 #include "demo/demo.hpp"
 #include "popwin/emu/machine.hpp"
+#include "popwin/inspect.hpp"
 #include "popwin/screen/console.hpp"
 #include "popwin/term/run.hpp"
 #include "popwin/window.hpp"
@@ -37,7 +38,8 @@ void FailAfterFirstLine() {
 
 int main(int argc, char** argv) {
   const bool fail = argc > 1 && std::strcmp(argv[1], "--fail-after-first-line") == 0;
-  const int status = popwin::term::RunProgram(fail ? FailAfterFirstLine : popwin::demo::RunDemo);
+  const int status = popwin::term::RunProgram(fail ? FailAfterFirstLine : popwin::demo::RunDemo,
+                                              popwin::emu::Pace::Off);
   if (!popwin::CurrentMachine().GuardsIntact() || !popwin::SaveBufferGuardsIntact()) {
     std::fputs("popwin-checked-demo: a write landed outside the screen or Table().screenSave\n",
                stderr);

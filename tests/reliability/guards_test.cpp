@@ -5,6 +5,7 @@
 
 #include <cstddef>
 
+#include "popwin/inspect.hpp"
 #include "popwin/screen/rect.hpp"
 #include "popwin/window/table.hpp"
 #include "tests/support/fixture.hpp"

@@ -5,6 +5,7 @@
 #include <initializer_list>
 #include <string>
 
+#include "popwin/inspect.hpp"
 #include "tools/script/interpreter.hpp"
 
 namespace popwin::script {

@@ -10,6 +10,7 @@
 
 #include "popwin/common/error.hpp"
 #include "popwin/emu/retrace_clock.hpp"
+#include "popwin/inspect.hpp"
 #include "popwin/screen/console.hpp"
 #include "popwin/window/table.hpp"
 #include "tests/support/fixture.hpp"

@@ -1,4 +1,5 @@
 #include "term/frame_write.hpp"
+#include "popwin/inspect.hpp"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>

@@ -3,6 +3,7 @@
 #include <array>
 #include <string>
 
+#include "popwin/inspect.hpp"
 #include "popwin/window.hpp"
 #include "tests/window/window_support.hpp"
 

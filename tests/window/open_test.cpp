@@ -3,6 +3,7 @@
 #include <optional>
 #include <vector>
 
+#include "popwin/inspect.hpp"
 #include "popwin/screen/console.hpp"
 #include "popwin/window.hpp"
 #include "tests/window/window_support.hpp"

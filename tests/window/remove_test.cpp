@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "popwin/inspect.hpp"
 #include "popwin/screen/console.hpp"
 #include "popwin/window.hpp"
 #include "tests/window/window_support.hpp"

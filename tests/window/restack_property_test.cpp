@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "popwin/common/error.hpp"
+#include "popwin/inspect.hpp"
 #include "popwin/window.hpp"
 #include "tests/window/window_support.hpp"
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "popwin/common/error.hpp"
+#include "popwin/inspect.hpp"
 #include "popwin/screen/console.hpp"
 #include "popwin/screen/rect.hpp"
 #include "popwin/screen/text.hpp"

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "popwin/inspect.hpp"
 #include "popwin/window.hpp"
 #include "tests/window/window_support.hpp"
 

@@ -1,4 +1,5 @@
 #include "popwin/window/session.hpp"
+#include "popwin/inspect.hpp"
 
 #include <gtest/gtest.h>
 

@@ -9,6 +9,7 @@
 #include <random>
 #include <string>
 
+#include "popwin/inspect.hpp"
 #include "popwin/window.hpp"
 #include "tests/window/window_support.hpp"
 #include "window/lift.hpp"

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "popwin/inspect.hpp"
 #include "popwin/screen/text.hpp"
 #include "popwin/window.hpp"
 #include "tests/window/window_support.hpp"

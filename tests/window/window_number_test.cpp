@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "popwin/inspect.hpp"
 #include "popwin/window.hpp"
 #include "tests/window/window_support.hpp"
 
@@ -16,6 +17,48 @@ using testing::Chars;
 using testing::ContentsOf;
 using testing::Open;
 using testing::TakeScreen;
+
+// Whether each output operation takes a `win` of this type, through the
+// current session and through a session handed to it. A variable of any
+// type but std::int16_t must not compile: the level selected could not be
+// written back to it, and before, an int went through the constant's form
+// and silently lost it.
+template <class Win>
+concept PrintTakes = requires(Win& win) {
+  WindowPrint(win, 0, "x", 0);
+};
+template <class Win>
+concept PutTextTakes = requires(Win& win) {
+  WindowPutText(win, 0, "x");
+};
+template <class Win>
+concept NewLineTakes = requires(Win& win) {
+  WindowNewLine(win);
+};
+template <class Win>
+concept PrintInTakes = requires(Win& win, Session& s) {
+  WindowPrint(s, win, 0, "x", 0);
+};
+template <class Win>
+concept PutTextInTakes = requires(Win& win, Session& s) {
+  WindowPutText(s, win, 0, "x");
+};
+template <class Win>
+concept NewLineInTakes = requires(Win& win, Session& s) {
+  WindowNewLine(s, win);
+};
+template <class Win>
+constexpr bool kEveryOneTakes = PrintTakes<Win>&& PutTextTakes<Win>&& NewLineTakes<Win>&&
+    PrintInTakes<Win>&& PutTextInTakes<Win>&& NewLineInTakes<Win>;
+template <class Win>
+constexpr bool kNoneTakes = !PrintTakes<Win> && !PutTextTakes<Win> && !NewLineTakes<Win> &&
+                            !PrintInTakes<Win> && !PutTextInTakes<Win> && !NewLineInTakes<Win>;
+static_assert(kEveryOneTakes<std::int16_t>, "the variable that gets the level back");
+static_assert(kEveryOneTakes<const std::int16_t> && kEveryOneTakes<const int>,
+              "constants, as literals");
+static_assert(kNoneTakes<int> && kNoneTakes<long> && kNoneTakes<std::uint16_t> &&
+                  kNoneTakes<std::int8_t>,
+              "a variable that could not get the level back");
 
 class WindowNumberTest : public testing::WindowTest {
  protected:

@@ -6,6 +6,7 @@
 #include <random>
 #include <set>
 
+#include "popwin/inspect.hpp"
 #include "popwin/window.hpp"
 
 namespace popwin::testing {

@@ -100,7 +100,7 @@ Options ParseOptions(std::span<const std::string_view> arguments) {
 }
 
 emu::Pace LivePace(const Options& options) {
-  if (!options.paceName) return emu::Pace::Adapter;
+  if (!options.paceName) return emu::kDefaultPace;
   const std::optional<emu::Pace> pace = term::PaceNamed(*options.paceName);
   if (!pace) {
     throw UsageError{"--pace must be " + std::string(term::kPaceNames) + ", not " +

@@ -3,6 +3,7 @@
 #include <array>
 #include <string>
 
+#include "popwin/inspect.hpp"
 #include "popwin/screen/console.hpp"
 #include "popwin/screen/rect.hpp"
 #include "popwin/screen/text.hpp"

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <string>
 
+#include "popwin/inspect.hpp"
 #include "popwin/screen/console.hpp"
 #include "popwin/screen/dump.hpp"
 #include "popwin/window/table.hpp"

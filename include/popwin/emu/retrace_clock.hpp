@@ -17,6 +17,11 @@ namespace popwin::emu {
 // Mono: that adapter's timing whatever the mode.
 enum class Pace : std::uint8_t { Off, Adapter, Cga, Mono };
 
+// The pace of a run shown to a person unless it is told another: the
+// adapter's, as on the PC. The live programs, popwin-script --live, the page
+// and RunProgram all start from it.
+inline constexpr Pace kDefaultPace = Pace::Adapter;
+
 // One adapter's scan, counted in dots of its dot clock (numerator / denominator
 // dots a second). Each line draws displayedDots and retraces horizontally for
 // the rest; after displayedLines lines the rest of the frame is vertical

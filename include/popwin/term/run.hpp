@@ -21,7 +21,7 @@ using Program = void (&)();
 // (see RunHeadless). A runtime error gives the terminal back and shows the final
 // screen before its report and exit; a crash signal gives the terminal back
 // before the program ends by it.
-[[nodiscard]] int RunProgram(Program program, emu::Pace pace = emu::Pace::Off);
+[[nodiscard]] int RunProgram(Program program, emu::Pace pace = emu::kDefaultPace);
 
 // The status of a headless run whose input could not be read or whose final
 // screen could not be written, and of a failed close of standard output.

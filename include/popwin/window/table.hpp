@@ -96,9 +96,8 @@ struct WindowState {
 
 struct Session;
 
-// The current session's window table and frame characters.
-[[nodiscard]] WindowTable& Table();
-[[nodiscard]] FrameChars& Frame();
+// The current session's table and frame characters, for inspection, are in
+// popwin/inspect.hpp.
 
 // Sets the bounds to 30 and 8000 and fills every field and the save buffer
 // with zeros; windowCount keeps its value (0 at program start). Called once,

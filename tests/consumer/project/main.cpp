@@ -7,6 +7,7 @@
 #include <iostream>
 #include <string>
 
+#include "popwin/inspect.hpp"
 #include "popwin/screen.hpp"
 #include "popwin/window.hpp"
 
