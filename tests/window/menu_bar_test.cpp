@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "popwin/inspect.hpp"
 #include "popwin/screen/keyboard.hpp"
 #include "popwin/window.hpp"
 #include "tests/window/popup_support.hpp"

@@ -104,7 +104,9 @@ TEST_F(TextViewerTest, LinesWrapAsWindowOutputWraps) {
     RemoveWindow();
     std::vector<std::string> expected;
     for (int row = 2; row <= 24; ++row) expected.push_back(Shown(printed, row, 2, lineWidth));
-    while (!expected.empty() && expected.back() == std::string(lineWidth, ' ')) expected.pop_back();
+    while (!expected.empty() &&
+           expected.back() == std::string(static_cast<std::size_t>(lineWidth), ' '))
+      expected.pop_back();
 
     const Keyboard keyboard(machine_, {});
     ViewText("", text, 1, 1, 24, static_cast<std::int16_t>(lineWidth + 4));
