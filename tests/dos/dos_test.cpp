@@ -9,11 +9,13 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "demo/demo.hpp"
 #include "popwin/screen/console.hpp"
 #include "popwin/term/run.hpp"
 #include "popwin/window.hpp"
+#include "tests/dos/console_keys.hpp"
 #include "tests/dos/pace_window.hpp"
 #include "tests/e2e/temp_file.hpp"
 #include "tests/support/fixture.hpp"
@@ -98,6 +100,39 @@ TEST_P(DosDemoTest, LeavesTheHeadlessDemosScreenAndCursor) {
 INSTANTIATE_TEST_SUITE_P(Keys, DosDemoTest,
                          ::testing::Values("crlf", "empty", "backspc", "escape", "cr", "long",
                                            "unended"));
+
+// The same demo at the console, typed from the BIOS keyboard buffer: the
+// left arrow reaches the line editing, and Ctrl-Z ends the input as the end
+// of a file does.
+using DosConsoleTest = FreshWindows;
+
+TEST_F(DosConsoleTest, TypingAtTheConsoleLeavesTheScreenOfTheSameKeys) {
+  std::vector<emu::Key> keys;
+  for (const std::uint16_t word : kConsoleKeyWords) {
+    const std::uint8_t code = emu::KeyCharacter(word);
+    if (code == emu::KeyCharacter(kCtrlZWord)) break;
+    if (code == 0) {
+      keys.push_back(emu::Key::Pressed(word));
+    } else if (code == '\r') {
+      keys.push_back(emu::Key::Of(emu::Key::Kind::Enter));
+    } else if (code == 0x08) {
+      keys.push_back(emu::Key::Of(emu::Key::Kind::Backspace));
+    } else {
+      keys.push_back(emu::Key::Typed(code));
+    }
+  }
+  TypeKeys(keys);
+  demo::RunDemo();
+  const std::string dump = FileBytes(DosFile("CONSOLE.BIN"));
+  ASSERT_EQ(dump.size(), kScreenBytes + 2) << "no screen from DOS for the console";
+  const std::span<const std::uint8_t> screen = machine_.Screen();
+  const std::string native(screen.begin(), screen.end());
+  const std::string dosScreen = dump.substr(0, kScreenBytes);
+  EXPECT_TRUE(dosScreen == native) << Differences(dosScreen, native);
+  const ConsolePosition cursor = ConsoleCursor();
+  EXPECT_EQ(static_cast<std::uint8_t>(dump[kScreenBytes]) + 1, cursor.col);
+  EXPECT_EQ(static_cast<std::uint8_t>(dump[kScreenBytes + 1]) + 1, cursor.row);
+}
 
 using DosPaceTest = FreshWindows;
 

@@ -6,7 +6,9 @@
 #
 # For each KEYS_DIR/NAME.txt the demo is typed that file on standard input,
 # and SCRDUMP then writes what it left in video memory to WORK_DIR/c/NAME.BIN;
-# PACEPROB writes its count of status-port reads to WORK_DIR/c/PACE.OUT.
+# the demo is typed at the console from the keys STUFFKEY puts in the BIOS
+# keyboard buffer (CONSOLE.BIN); PACEPROB writes its count of status-port
+# reads to WORK_DIR/c/PACE.OUT.
 # One session for all of them: DOSBox's start costs more than a case.
 set -euo pipefail
 programs=$1
@@ -15,7 +17,7 @@ work=$3
 
 rm -rf "$work"
 mkdir -p "$work/c" "$work/home"
-cp "$programs"/POPDEMO.EXE "$programs"/SCRDUMP.EXE "$programs"/PACEPROB.EXE "$work/c/"
+cp "$programs"/{POPDEMO,SCRDUMP,STUFFKEY,PACEPROB}.EXE "$work/c/"
 
 commands=()
 for input in "$keys"/*.txt; do
@@ -23,7 +25,7 @@ for input in "$keys"/*.txt; do
   cp "$input" "$work/c/$name.TXT"
   commands+=("POPDEMO < $name.TXT" "SCRDUMP $name.BIN")
 done
-commands+=("PACEPROB > PACE.OUT")
+commands+=("STUFFKEY" "POPDEMO" "SCRDUMP CONSOLE.BIN" "PACEPROB > PACE.OUT")
 
 {
   printf '[sdl]\nusescancodes=false\n'
@@ -47,4 +49,5 @@ for input in "$keys"/*.txt; do
   name=$(basename "$input" .txt | tr '[:lower:]' '[:upper:]')
   [[ -s "$work/c/$name.BIN" ]] || { echo "run_dosbox: no screen dump for $name" >&2; exit 1; }
 done
+[[ -s "$work/c/CONSOLE.BIN" ]] || { echo "run_dosbox: no screen dump for the console" >&2; exit 1; }
 [[ -s "$work/c/PACE.OUT" ]] || { echo "run_dosbox: PACEPROB wrote nothing" >&2; exit 1; }
