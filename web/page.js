@@ -616,6 +616,9 @@ function startDemo() {
     .ccall('popwin_run_demo', null, ['number'], [1], { async: true })
     .then(() => {
       demoRun = null;
+      // A turn of the blink that was due is not taken: the cursor stays.
+      if (blinkTimer !== null) clearTimeout(blinkTimer);
+      blinkTimer = null;
       draw();
       activityChanged();
       settle();

@@ -356,7 +356,7 @@ test('the demo waiting for a key wakes the page only for the cursor\'s blink, an
     // What the screen's text is owed is taken up first.
     await page.evaluate(() => window.popwin.settled());
     await page.waitForFunction(() => window.popwin.textPending === false &&
-      /Enter a string/.test(document.getElementById('announce').textContent));
+      /Enter a string/.test(document.getElementById('mirror').textContent));
     const blinksBefore = await page.evaluate(() => window.popwin.blinks);
     const wakeups = await wakeupsOver(page, 3000);
     const blinks = (await page.evaluate(() => window.popwin.blinks)) - blinksBefore;
