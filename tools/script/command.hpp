@@ -2,6 +2,7 @@
 // procedure that runs it) and the state one run of a script keeps.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -32,26 +33,69 @@ struct ScriptState {
   emu::RetraceClock* liveClock = nullptr;
 };
 
+// What a parameter takes.
+enum class ParameterKind : std::uint8_t {
+  Integer,    // 'i'
+  Text,       // 't'
+  Keys,       // 'k': a string with the key escapes
+  NamedKeys,  // 'q': keys with names in braces
+  OnOff,      // 'o': the name on or off
+};
+
+// A command's parameters, written in its table as one letter each (the
+// letters above) and read as their kinds; a letter that names no kind, or
+// more parameters than a command can have, does not compile.
+class Parameters {
+ public:
+  consteval Parameters(const char* letters) {
+    for (; *letters != '\0'; ++letters) {
+      if (count_ == kinds_.size()) throw "a command has at most 12 parameters";
+      kinds_[count_++] = KindOf(*letters);
+    }
+  }
+  [[nodiscard]] constexpr std::size_t size() const { return count_; }
+  [[nodiscard]] constexpr ParameterKind operator[](std::size_t k) const { return kinds_[k]; }
+
+ private:
+  static consteval ParameterKind KindOf(char letter) {
+    switch (letter) {
+      case 'i':
+        return ParameterKind::Integer;
+      case 't':
+        return ParameterKind::Text;
+      case 'k':
+        return ParameterKind::Keys;
+      case 'q':
+        return ParameterKind::NamedKeys;
+      case 'o':
+        return ParameterKind::OnOff;
+      default:
+        throw "a parameter letter is one of i, t, k, q and o";
+    }
+  }
+
+  std::array<ParameterKind, 12> kinds_{};
+  std::size_t count_ = 0;
+};
+
 // One argument, already checked against its parameter and decoded.
 struct Argument {
-  std::int16_t number = 0;           // 'i'
-  std::string text;                  // 't'
-  std::vector<emu::Key> keys;        // 'k'
-  std::vector<ScriptKey> namedKeys;  // 'q'
-  bool on = false;                   // 'o'
+  std::int16_t number = 0;           // Integer
+  std::string text;                  // Text
+  std::vector<emu::Key> keys;        // Keys
+  std::vector<ScriptKey> namedKeys;  // NamedKeys
+  bool on = false;                   // OnOff
 };
 
 using Arguments = std::vector<Argument>;
 
 // A runner may throw ScriptError before it changes anything, for an argument
 // that is of the right kind but not one the command takes.
-using CommandRunner = void (*)(const Arguments& args, ScriptState& session);
+using CommandRunner = void (*)(const Arguments& args, ScriptState& state);
 
 struct Command {
   std::string_view name;
-  // One letter a parameter: 'i' integer, 't' text, 'k' keys (a string with
-  // the key escapes), 'q' keys with names in braces, 'o' the name on or off.
-  std::string_view parameters;
+  Parameters parameters;
   CommandRunner run;
 };
 
@@ -74,8 +118,8 @@ struct Command {
 // HideWindow and ShowWindow (stack_commands.cpp).
 [[nodiscard]] std::span<const Command> StackCommands();
 
-// Has the session's machine report each BIOS video call to the session, which
+// Has the run's machine report each BIOS video call to its state, which
 // prints it while the trace is on.
-void WatchBios(ScriptState& session);
+void WatchBios(ScriptState& state);
 
 }  // namespace popwin::script

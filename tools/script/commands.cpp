@@ -51,10 +51,10 @@ void RunWindowNewLine(const Arguments& a, ScriptState&) {
   WindowNewLine(win);
 }
 
-void RunWordLength(const Arguments& a, ScriptState& session) {
+void RunWordLength(const Arguments& a, ScriptState& state) {
   std::int16_t length = 0;
   WordLength(length, a[0].text);
-  session.output += "WordLength " + std::to_string(length) + '\n';
+  state.output += "WordLength " + std::to_string(length) + '\n';
 }
 
 void RunDrawFrame(const Arguments& a, ScriptState&) {
@@ -96,9 +96,9 @@ void RunConsolePrint(const Arguments& a, ScriptState&) { ConsolePrint(a[0].text)
 void RunConsoleNewLine(const Arguments&, ScriptState&) { ConsoleNewLine(); }
 
 emu::Key NextScriptedKey(void* context) {
-  auto& session = *static_cast<ScriptState*>(context);
-  if (session.nextKey >= session.keys.size()) return emu::Key::Of(emu::Key::Kind::EndOfInput);
-  return session.keys[session.nextKey++];
+  auto& state = *static_cast<ScriptState*>(context);
+  if (state.nextKey >= state.keys.size()) return emu::Key::Of(emu::Key::Kind::EndOfInput);
+  return state.keys[state.nextKey++];
 }
 
 }  // namespace
@@ -121,15 +121,15 @@ std::string QuotedLine(const std::string& line) {
 
 namespace {
 
-void RunConsoleRead(const Arguments& a, ScriptState& session) {
-  session.keys = a[0].keys;
-  session.keys.push_back(emu::Key::Of(emu::Key::Kind::Enter));
-  session.nextKey = 0;
-  session.machine->SetKeySource(emu::KeySource{NextScriptedKey, &session});
+void RunConsoleRead(const Arguments& a, ScriptState& state) {
+  state.keys = a[0].keys;
+  state.keys.push_back(emu::Key::Of(emu::Key::Kind::Enter));
+  state.nextKey = 0;
+  state.machine->SetKeySource(emu::KeySource{NextScriptedKey, &state});
   std::string line;
   (void)ConsoleReadLine(line);
-  session.machine->SetKeySource(emu::KeySource{});
-  session.output += "line " + QuotedLine(line) + '\n';
+  state.machine->SetKeySource(emu::KeySource{});
+  state.output += "line " + QuotedLine(line) + '\n';
 }
 
 constexpr std::array kLibraryCommands = {

@@ -22,24 +22,24 @@ std::string Hex(unsigned value, int digits) {
   return buffer.data();
 }
 
-void RunShow(const Arguments&, ScriptState& session) { session.output += DumpTextRows(); }
-void RunAttrs(const Arguments&, ScriptState& session) { session.output += DumpAttrRows(); }
+void RunShow(const Arguments&, ScriptState& state) { state.output += DumpTextRows(); }
+void RunAttrs(const Arguments&, ScriptState& state) { state.output += DumpAttrRows(); }
 
-void RunCell(const Arguments& a, ScriptState& session) {
+void RunCell(const Arguments& a, ScriptState& state) {
   const std::int16_t row = a[0].number;
   const std::int16_t col = a[1].number;
-  const emu::Machine& machine = *session.machine;
+  const emu::Machine& machine = *state.machine;
   if (row < 1 || row > machine.Rows() || col < 1 || col > machine.Columns()) {
     throw ScriptError{"cell " + std::to_string(row) + ' ' + std::to_string(col) +
                       " is off the screen"};
   }
   const ScreenCell cell = machine.CellAt(row - 1, col - 1);
-  session.output += "cell " + std::to_string(row) + ' ' + std::to_string(col) +
-                    " ch=" + Hex(CellCode(cell), 2) + " attr=" + Hex(CellAttr(cell), 2) + '\n';
+  state.output += "cell " + std::to_string(row) + ' ' + std::to_string(col) +
+                  " ch=" + Hex(CellCode(cell), 2) + " attr=" + Hex(CellAttr(cell), 2) + '\n';
 }
 
-void RunTable(const Arguments&, ScriptState& session) {
-  std::string& out = session.output;
+void RunTable(const Arguments&, ScriptState& state) {
+  std::string& out = state.output;
   out += "windowCount " + std::to_string(Table().windowCount) + '\n';
   for (int level = LevelArray::kFirst; level <= LevelArray::kLast; ++level) {
     const auto field = [&](const char* name, const LevelArray& values) {
@@ -65,7 +65,7 @@ void RunTable(const Arguments&, ScriptState& session) {
 
 // The whole run is checked before anything is printed, so a request that
 // reaches past the buffer prints no partial line.
-void RunSave(const Arguments& a, ScriptState& session) {
+void RunSave(const Arguments& a, ScriptState& state) {
   const std::int16_t first = a[0].number;
   const std::int16_t count = a[1].number;
   if (count < 0) throw ScriptError{"save count must not be negative"};
@@ -76,37 +76,36 @@ void RunSave(const Arguments& a, ScriptState& session) {
     if (k > 0) line += ' ';
     line += Hex(run[k], 4);
   }
-  session.output += line + '\n';
+  state.output += line + '\n';
 }
 
-void RunCursor(const Arguments&, ScriptState& session) {
+void RunCursor(const Arguments&, ScriptState& state) {
   const ConsolePosition cursor = ConsoleCursor();
-  session.output +=
-      "cursor " + std::to_string(cursor.row) + ' ' + std::to_string(cursor.col) + '\n';
+  state.output += "cursor " + std::to_string(cursor.row) + ' ' + std::to_string(cursor.col) + '\n';
 }
 
-void RunEcho(const Arguments& a, ScriptState& session) { session.output += a[0].text + '\n'; }
-void RunTrace(const Arguments& a, ScriptState& session) { session.tracing = a[0].on; }
+void RunEcho(const Arguments& a, ScriptState& state) { state.output += a[0].text + '\n'; }
+void RunTrace(const Arguments& a, ScriptState& state) { state.tracing = a[0].on; }
 
-void RunMode(const Arguments& a, ScriptState& session) {
+void RunMode(const Arguments& a, ScriptState& state) {
   const std::int16_t mode = a[0].number;
   if (mode != emu::kMode40Color && mode != emu::kMode80Color && mode != emu::kMode80Mono) {
     throw ScriptError{"mode must be 1, 3 or 7"};
   }
-  session.machine->SetMode(static_cast<std::uint8_t>(mode));
+  state.machine->SetMode(static_cast<std::uint8_t>(mode));
 }
 
 // Get-mode passes nothing but AX that matters; every other call shows all
 // four registers, as they were passed in.
 void TraceBiosCall(void* context, const emu::Registers& registers) {
-  auto& session = *static_cast<ScriptState*>(context);
-  if (!session.tracing) return;
+  auto& state = *static_cast<ScriptState*>(context);
+  if (!state.tracing) return;
   std::string line = "int10 ax=" + Hex(registers.ax, 4);
   if (emu::High(registers.ax) != emu::kBiosGetMode) {
     line += " bx=" + Hex(registers.bx, 4) + " cx=" + Hex(registers.cx, 4) +
             " dx=" + Hex(registers.dx, 4);
   }
-  session.output += line + '\n';
+  state.output += line + '\n';
 }
 
 constexpr std::array kInspectionCommands = {
@@ -121,6 +120,6 @@ constexpr std::array kInspectionCommands = {
 
 std::span<const Command> InspectionCommands() { return kInspectionCommands; }
 
-void WatchBios(ScriptState& session) { session.machine->SetBiosObserver(TraceBiosCall, &session); }
+void WatchBios(ScriptState& state) { state.machine->SetBiosObserver(TraceBiosCall, &state); }
 
 }  // namespace popwin::script

@@ -46,28 +46,38 @@ Arguments BindArguments(const Command& command, std::span<const Token> tokens) {
   Arguments args(tokens.size());
   for (std::size_t k = 0; k < tokens.size(); ++k) {
     const Token& token = tokens[k];
-    const char parameter = command.parameters[k];
+    const ParameterKind parameter = command.parameters[k];
     const auto wrongKind = [&](const char* wanted) {
       return ScriptError{"argument " + std::to_string(k + 1) + " of " + std::string(command.name) +
                          " must be " + wanted};
     };
-    if (parameter == 'i') {
-      if (token.kind != TokenKind::Integer) throw wrongKind("an integer");
-      args[k].number = token.number;
-    } else if (parameter == 't' || parameter == 'k' || parameter == 'q') {
+    const auto requireString = [&] {
       if (token.kind != TokenKind::String) throw wrongKind("a string");
-      if (parameter == 't') {
+    };
+    switch (parameter) {
+      case ParameterKind::Integer:
+        if (token.kind != TokenKind::Integer) throw wrongKind("an integer");
+        args[k].number = token.number;
+        break;
+      case ParameterKind::Text:
+        requireString();
         args[k].text = DecodeText(token);
-      } else if (parameter == 'k') {
+        break;
+      case ParameterKind::Keys:
+        requireString();
         args[k].keys = DecodeKeys(token);
-      } else {
+        break;
+      case ParameterKind::NamedKeys:
+        requireString();
         args[k].namedKeys = DecodeKeyNames(token);
+        break;
+      case ParameterKind::OnOff: {
+        const bool on = token.kind == TokenKind::Name && token.spelling == "on";
+        const bool off = token.kind == TokenKind::Name && token.spelling == "off";
+        if (!on && !off) throw wrongKind("on or off");
+        args[k].on = on;
+        break;
       }
-    } else {
-      const bool on = token.kind == TokenKind::Name && token.spelling == "on";
-      const bool off = token.kind == TokenKind::Name && token.spelling == "off";
-      if (!on && !off) throw wrongKind("on or off");
-      args[k].on = on;
     }
   }
   return args;
@@ -75,7 +85,7 @@ Arguments BindArguments(const Command& command, std::span<const Token> tokens) {
 
 // Runs one line; `commandsRun` counts the commands so far, since `mode` is
 // only taken as the first.
-void RunLine(std::string_view line, ScriptState& session, int& commandsRun) {
+void RunLine(std::string_view line, ScriptState& state, int& commandsRun) {
   const std::vector<Token> tokens = LexLine(line);
   if (tokens.empty()) return;
   if (tokens.front().kind != TokenKind::Name) {
@@ -89,7 +99,7 @@ void RunLine(std::string_view line, ScriptState& session, int& commandsRun) {
   }
   const Arguments args = BindArguments(*command, std::span(tokens).subspan(1));
   ++commandsRun;
-  command->run(args, session);
+  command->run(args, state);
 }
 
 // The next line of `rest`, without its line end (a CR before the LF too,
@@ -118,10 +128,10 @@ ScriptRun RunScript(std::string_view script, Session& library, const ScriptDispl
   ResetSession();
   emu::Machine& machine = library.display.machine;
 
-  ScriptState session;
-  session.machine = &machine;
-  session.liveClock = display.clock;
-  WatchBios(session);
+  ScriptState state;
+  state.machine = &machine;
+  state.liveClock = display.clock;
+  WatchBios(state);
   std::optional<emu::ScopedDisplayPace> pacing;
   if (display.clock != nullptr) pacing.emplace(machine, *display.clock, display.pace);
 
@@ -138,7 +148,7 @@ ScriptRun RunScript(std::string_view script, Session& library, const ScriptDispl
         }
         const std::string_view line = TakeLine(rest);
         ++lineNumber;
-        RunLine(line, session, commandsRun);
+        RunLine(line, state, commandsRun);
       }
     } catch (const ScriptStopped&) {
       run.stoppedAtLine = lineNumber;
@@ -151,7 +161,7 @@ ScriptRun RunScript(std::string_view script, Session& library, const ScriptDispl
     }
   }
   pacing.reset();
-  run.output = std::move(session.output);
+  run.output = std::move(state.output);
   run.screen = CaptureScreen(machine);
   // What was typed or observed belongs to this run alone.
   machine.SetKeySource(emu::KeySource{});

@@ -23,10 +23,10 @@ constexpr int kKeysPerSecond = 4;
 // each key, reading the status port as a program waiting for the retrace
 // does; the clock's frames present the screen meanwhile. A stop turns the
 // pace off, which ends the wait at once.
-void WaitAsAPersonTypes(ScriptState& session) {
-  emu::RetraceClock* clock = session.liveClock;
+void WaitAsAPersonTypes(ScriptState& state) {
+  emu::RetraceClock* clock = state.liveClock;
   if (clock == nullptr) return;
-  emu::Machine& machine = *session.machine;
+  emu::Machine& machine = *state.machine;
   const std::uint16_t port = machine.StatusPort();
   const std::optional<emu::CrtTiming> timing = clock->TimingFor(port);
   if (!timing) return;
@@ -38,15 +38,15 @@ void WaitAsAPersonTypes(ScriptState& session) {
 }
 
 emu::Key NextQueuedKey(void* context) {
-  auto& session = *static_cast<ScriptState*>(context);
-  while (session.nextQueuedKey < session.queuedKeys.size()) {
-    const ScriptKey& next = session.queuedKeys[session.nextQueuedKey++];
+  auto& state = *static_cast<ScriptState*>(context);
+  while (state.nextQueuedKey < state.queuedKeys.size()) {
+    const ScriptKey& next = state.queuedKeys[state.nextQueuedKey++];
     if (next.look == ScriptKey::Look::Show) {
-      session.output += DumpTextRows();
+      state.output += DumpTextRows();
     } else if (next.look == ScriptKey::Look::Attrs) {
-      session.output += DumpAttrRows();
+      state.output += DumpAttrRows();
     } else {
-      WaitAsAPersonTypes(session);
+      WaitAsAPersonTypes(state);
       return next.key;
     }
   }
@@ -57,8 +57,8 @@ emu::Key NextQueuedKey(void* context) {
 // the machine has no keyboard, as after ConsoleRead.
 class QueuedKeyboard {
  public:
-  explicit QueuedKeyboard(ScriptState& session) : machine_(*session.machine) {
-    machine_.SetKeySource(emu::KeySource{NextQueuedKey, &session});
+  explicit QueuedKeyboard(ScriptState& state) : machine_(*state.machine) {
+    machine_.SetKeySource(emu::KeySource{NextQueuedKey, &state});
   }
   ~QueuedKeyboard() { machine_.SetKeySource(emu::KeySource{}); }
   QueuedKeyboard(const QueuedKeyboard&) = delete;
@@ -68,81 +68,81 @@ class QueuedKeyboard {
   emu::Machine& machine_;
 };
 
-void RunKeys(const Arguments& a, ScriptState& session) {
-  std::vector<ScriptKey>& queue = session.queuedKeys;
+void RunKeys(const Arguments& a, ScriptState& state) {
+  std::vector<ScriptKey>& queue = state.queuedKeys;
   // The keys already read make room for the new ones.
-  queue.erase(queue.begin(), queue.begin() + static_cast<std::ptrdiff_t>(session.nextQueuedKey));
-  session.nextQueuedKey = 0;
+  queue.erase(queue.begin(), queue.begin() + static_cast<std::ptrdiff_t>(state.nextQueuedKey));
+  state.nextQueuedKey = 0;
   queue.insert(queue.end(), a[0].namedKeys.begin(), a[0].namedKeys.end());
 }
 
-void RunReadKey(const Arguments&, ScriptState& session) {
+void RunReadKey(const Arguments&, ScriptState& state) {
   std::uint16_t key = NoKey;
   {
-    const QueuedKeyboard keyboard(session);
+    const QueuedKeyboard keyboard(state);
     ReadKey(key);
   }
   std::array<char, 16> hex{};
   std::snprintf(hex.data(), hex.size(), "0x%04x", static_cast<unsigned>(key));
-  session.output += "key " + std::string(hex.data()) + '\n';
+  state.output += "key " + std::string(hex.data()) + '\n';
 }
 
-void RunPickList(const Arguments& a, ScriptState& session) {
+void RunPickList(const Arguments& a, ScriptState& state) {
   std::int16_t choice = 0;
   {
-    const QueuedKeyboard keyboard(session);
+    const QueuedKeyboard keyboard(state);
     PickList(a[0].number, a[1].number, a[2].number, a[3].number, a[4].number, a[5].number,
              a[6].number, a[7].text, a[8].text, choice);
   }
-  session.output += "picked " + std::to_string(choice) + '\n';
+  state.output += "picked " + std::to_string(choice) + '\n';
 }
 
-void RunMessageBox(const Arguments& a, ScriptState& session) {
+void RunMessageBox(const Arguments& a, ScriptState& state) {
   std::int16_t choice = 0;
   {
-    const QueuedKeyboard keyboard(session);
+    const QueuedKeyboard keyboard(state);
     MessageBox(a[0].text, a[1].text, a[2].text, choice);
   }
-  session.output += "choice " + std::to_string(choice) + '\n';
+  state.output += "choice " + std::to_string(choice) + '\n';
 }
 
-void RunInputBox(const Arguments& a, ScriptState& session) {
+void RunInputBox(const Arguments& a, ScriptState& state) {
   std::string text = a[3].text;
   std::int16_t accepted = 0;
   {
-    const QueuedKeyboard keyboard(session);
+    const QueuedKeyboard keyboard(state);
     InputBox(a[0].text, a[1].text, a[2].number, text, accepted);
   }
-  session.output += accepted != 0 ? "input " + QuotedLine(text) + '\n' : "cancelled\n";
+  state.output += accepted != 0 ? "input " + QuotedLine(text) + '\n' : "cancelled\n";
 }
 
-void RunMenuBar(const Arguments& a, ScriptState& session) {
+void RunMenuBar(const Arguments& a, ScriptState& state) {
   std::int16_t menu = 0;
   std::int16_t item = 0;
   {
-    const QueuedKeyboard keyboard(session);
+    const QueuedKeyboard keyboard(state);
     MenuBar(a[0].number, a[1].number, a[2].text, menu, item);
   }
-  session.output += "menu " + std::to_string(menu) + " item " + std::to_string(item) + '\n';
+  state.output += "menu " + std::to_string(menu) + " item " + std::to_string(item) + '\n';
 }
 
-void RunDialog(const Arguments& a, ScriptState& session) {
+void RunDialog(const Arguments& a, ScriptState& state) {
   std::string values = a[2].text;
   std::int16_t button = 0;
   {
-    const QueuedKeyboard keyboard(session);
+    const QueuedKeyboard keyboard(state);
     Dialog(a[0].text, a[1].text, values, button);
   }
-  session.output += "button " + std::to_string(button) + " values " + QuotedLine(values) + '\n';
+  state.output += "button " + std::to_string(button) + " values " + QuotedLine(values) + '\n';
 }
 
-void RunViewText(const Arguments& a, ScriptState& session) {
+void RunViewText(const Arguments& a, ScriptState& state) {
   std::int16_t line = 1;
   {
-    const QueuedKeyboard keyboard(session);
+    const QueuedKeyboard keyboard(state);
     ViewText(a[0].text, a[1].text, a[2].number, a[3].number, a[4].number, a[5].number, line);
   }
-  session.output += "viewed " + std::to_string(line) + '\n';
+  state.output += "viewed " + std::to_string(line) + '\n';
 }
 
 constexpr std::array kPopupCommands = {

@@ -125,6 +125,67 @@ TEST_F(MachineTest, MemoryAnswersOnlyOnTheVisibleScreenOfItsSegment) {
   }
 }
 
+// The cell operations the screen layer uses: a cell whose two bytes are not
+// both on the visible screen of the adapter's segment is dropped, a run
+// stops at the screen's end, and nothing past it is touched.
+TEST_F(MachineTest, CellOperationsReachOnlyWholeCellsOnTheScreen) {
+  struct Run {
+    std::uint8_t mode;
+    std::uint16_t segment, offset;
+    int count;
+    int landed;  // cells of the run that reach the screen
+  };
+  for (const Run& c : {
+           Run{3, 0xB800, 0, 3, 3}, Run{3, 0xB800, 3994, 5, 3},      // cut at the screen's end
+           Run{3, 0xB800, 3998, 1, 1},                               // the last cell
+           Run{3, 0xB800, 3999, 1, 0},                               // half of it past the end
+           Run{3, 0xB800, 4000, 2, 0}, Run{3, 0xB800, 65534, 2, 0},  // no wrap inside a run
+           Run{3, 0xB000, 0, 2, 0},                                  // another adapter's segment
+           Run{7, 0xB000, 3996, 4, 2},
+           Run{1, 0xB800, 1996, 4, 2},  // a 40-column screen ends at 2000
+       }) {
+    SCOPED_TRACE(::testing::Message()
+                 << "mode " << int{c.mode} << " " << std::hex << c.segment << ":" << c.offset);
+    machine_.SetMode(c.mode);
+    const std::vector<std::uint16_t> written(static_cast<std::size_t>(c.count), 0x1E41);
+    machine_.WriteCells(c.segment, c.offset, written);
+    std::vector<std::uint16_t> read(static_cast<std::size_t>(c.count), 0xBEEF);
+    machine_.ReadCells(c.segment, c.offset, read);
+    for (int k = 0; k < c.count; ++k) {
+      const auto at = static_cast<std::size_t>(k);
+      EXPECT_EQ(read[at], k < c.landed ? 0x1E41 : 0xBEEF) << "cell " << k;
+    }
+    machine_.FillCells(c.segment, c.offset, static_cast<std::size_t>(c.count), 0x2042);
+    machine_.PaintCells(c.segment, c.offset, static_cast<std::size_t>(c.count), 0x4F);
+    EXPECT_EQ(machine_.ReadCell(c.segment, c.offset), c.landed > 0 ? 0x4F42 : 0);
+    machine_.WriteCell(c.segment, c.offset, 0x7043);
+    EXPECT_EQ(machine_.ReadCell(c.segment, c.offset), c.landed > 0 ? 0x7043 : 0);
+    EXPECT_TRUE(machine_.GuardsIntact());
+  }
+}
+
+// A scoped source, observer or key source puts back what it found, also
+// when its scope is left by an exception.
+TEST_F(MachineTest, ScopedInstallsPutBackWhatTheyFound) {
+  struct Left {};
+  const auto source = [](void*, std::uint16_t) -> std::uint8_t { return 0; };
+  const auto observer = [](void*, const Registers&) {};
+  const auto key = [](void*) { return emu::Key::Typed('x'); };
+  const emu::BiosObserver fixtures = machine_.GetBiosObserver();
+  try {
+    const emu::ScopedStatusPortSource port(machine_, source, nullptr);
+    const emu::ScopedBiosObserver bios(machine_, observer, nullptr);
+    const emu::ScopedKeySource keys(machine_, emu::KeySource{key, nullptr});
+    EXPECT_TRUE(machine_.PortPaced());
+    EXPECT_EQ(machine_.ReadKey().code, 'x');
+    throw Left{};
+  } catch (const Left&) {
+  }
+  EXPECT_FALSE(machine_.PortPaced());
+  EXPECT_EQ(machine_.ReadKey().kind, emu::Key::Kind::EndOfInput);
+  EXPECT_EQ(machine_.GetBiosObserver(), fixtures);
+}
+
 TEST_F(MachineTest, GuardsCoverThePageANarrowModeDoesNotShow) {
   machine_.SetMode(1);
   machine_.SetCellAt(25, 0, 0x0741);  // the first cell after a 40-column screen
