@@ -24,6 +24,19 @@ void ForEachRectStretch(Display& display, const std::int16_t& row, const std::in
   const int rows = height;
   const int rowCells = width;
   std::uint16_t rowStart = CellOffset(row, col, video.columns);
+  // Rows a full step wide follow each other in memory: on an unpaced port,
+  // where no one can watch the waits or the interrupt flag between rows,
+  // they are one run, and the machine takes it as a whole. Up to 64 KiB, so
+  // that its offsets wrap at most once, as a row's do.
+  Machine& machine = *video.machine;
+  const bool unpaced = !machine.PortPaced() && video.statusPort == machine.StatusPort();
+  if (unpaced && rowCells == kRectRowCells && long{rows} * rowCells <= 0x8000) {
+    ForEachStretchOfRun(
+        video, rowStart, rows * rowCells, [video, action](int k, std::uint16_t offset, int n) {
+          action(video, offset, static_cast<std::size_t>(n), static_cast<std::size_t>(k));
+        });
+    return;
+  }
   for (int rowIndex = 0; rowIndex < rows; ++rowIndex) {
     const long bufferRow = long{rowIndex} * rowCells;
     ForEachStretchOfRun(video, rowStart, rowCells,

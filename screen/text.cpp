@@ -10,28 +10,43 @@ namespace popwin {
 
 namespace {
 
-// Cells made up at a time before they go to the machine in one run: a text
-// is mostly words of a few characters, and a screen row at most 80.
-constexpr std::size_t kCellsAtATime = 80;
+// Makes up the cells of text[first, first + count) `Cells` at a time and
+// hands each batch to the machine as one run.
+template <std::size_t Cells>
+[[gnu::always_inline]] inline void WriteCellsOf(const VideoState& video, std::uint16_t into,
+                                                const Text& text, std::size_t first,
+                                                std::size_t count, std::uint8_t attr) {
+  std::array<std::uint16_t, Cells> cells;
+  while (count > 0) {
+    const std::size_t batch = count < Cells ? count : Cells;
+    for (std::size_t i = 0; i < batch; ++i) {
+      cells[i] = MakeCell(static_cast<std::uint8_t>(text[first + i]), attr);
+    }
+    video.machine->WriteCells(video.segment, into, std::span(cells).first(batch));
+    first += batch;
+    count -= batch;
+    into = OffsetPlus(into, static_cast<unsigned>(2 * batch));
+  }
+}
+
+// A text longer than a row is made up a screen at a time, so that it goes
+// as one copy; out of line, so that the short texts, most of them words of a
+// few characters, keep a small frame.
+[[gnu::noinline]] void WriteLongText(const VideoState& video, std::uint16_t into, const Text& text,
+                                     std::size_t first, std::size_t count, std::uint8_t attr) {
+  WriteCellsOf<25 * 80>(video, into, text, first, count, attr);
+}
 
 void WriteTextAt(const VideoState& video, std::uint16_t offset, const Text& text,
                  std::uint8_t attr) {
   ForEachStretchOfRun(video, offset, static_cast<int>(text.size()),
                       [video, text, attr](int k, std::uint16_t at, int n) {
-                        std::array<std::uint16_t, kCellsAtATime> cells;
-                        auto first = static_cast<std::size_t>(k);
-                        auto left = static_cast<std::size_t>(n);
-                        std::uint16_t into = at;
-                        while (left > 0) {
-                          const std::size_t count = left < cells.size() ? left : cells.size();
-                          for (std::size_t i = 0; i < count; ++i) {
-                            cells[i] = MakeCell(static_cast<std::uint8_t>(text[first + i]), attr);
-                          }
-                          video.machine->WriteCells(video.segment, into,
-                                                    std::span(cells).first(count));
-                          first += count;
-                          left -= count;
-                          into = OffsetPlus(into, static_cast<unsigned>(2 * count));
+                        const auto first = static_cast<std::size_t>(k);
+                        const auto count = static_cast<std::size_t>(n);
+                        if (count > 80) {
+                          WriteLongText(video, at, text, first, count, attr);
+                        } else {
+                          WriteCellsOf<80>(video, at, text, first, count, attr);
                         }
                       });
 }

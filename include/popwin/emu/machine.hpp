@@ -135,30 +135,43 @@ class Machine {
   void FillCells(std::uint16_t segment, std::uint16_t offset, std::size_t count,
                  std::uint16_t cell) {
     const std::size_t n = CellsOnScreen(segment, offset, count);
-    // Four cells in one word, in the order they lie in memory: four a
-    // store, then the rest one by one.
-    const std::uint8_t pair[2] = {Low(cell), High(cell)};
-    std::uint8_t four[8];
-    for (std::size_t b = 0; b < 8; b += 2) std::memcpy(four + b, pair, 2);
-    std::uint64_t word = 0;
-    std::memcpy(&word, four, sizeof word);
+    // Sixteen cells in one block, in the order they lie in memory: a block a
+    // store, which the compiler makes its widest, then the rest one by one.
+    std::uint8_t block[32];
+    for (std::size_t b = 0; b < sizeof block; b += 2) {
+      block[b] = Low(cell);
+      block[b + 1] = High(cell);
+    }
     std::uint8_t* const bytes = memory_.data() + kGuardBytes + offset;
     std::size_t i = 0;
-    for (; i + 4 <= n; i += 4) std::memcpy(bytes + 2 * i, &word, 8);
-    for (; i < n; ++i) std::memcpy(bytes + 2 * i, &word, 2);
+    for (; i + 16 <= n; i += 16) std::memcpy(bytes + 2 * i, block, sizeof block);
+    for (; i < n; ++i) std::memcpy(bytes + 2 * i, block, 2);
   }
   // The attribute bytes of `count` cells from `offset` become `attr`; the
-  // characters between them are neither read nor written.
+  // characters between them keep their values.
   void PaintCells(std::uint16_t segment, std::uint16_t offset, std::size_t count,
                   std::uint8_t attr) {
     const std::size_t n = CellsOnScreen(segment, offset, count);
-    std::uint8_t* const attrs = memory_.data() + kGuardBytes + offset + 1;
-    // Eight a turn keeps the loop's own work small beside the stores.
+    std::uint8_t* const bytes = memory_.data() + kGuardBytes + offset;
+    // Nothing watches this memory, so eight cells go two words at a time,
+    // their characters written back as they were: a byte store for each
+    // attribute costs several times the cells' own copy.
+    std::uint8_t pattern[8] = {};
+    for (std::size_t b = 1; b < sizeof pattern; b += 2) pattern[b] = attr;
+    std::uint64_t attrs = 0;
+    std::memcpy(&attrs, pattern, sizeof attrs);
+    for (std::size_t b = 0; b < sizeof pattern; ++b) pattern[b] = b % 2 == 0 ? 0xFF : 0x00;
+    std::uint64_t chars = 0;
+    std::memcpy(&chars, pattern, sizeof chars);
     std::size_t i = 0;
     for (; i + 8 <= n; i += 8) {
-      for (std::size_t j = 0; j < 8; ++j) attrs[2 * (i + j)] = attr;
+      std::uint64_t words[2];
+      std::memcpy(words, bytes + 2 * i, sizeof words);
+      words[0] = (words[0] & chars) | attrs;
+      words[1] = (words[1] & chars) | attrs;
+      std::memcpy(bytes + 2 * i, words, sizeof words);
     }
-    for (; i < n; ++i) attrs[2 * i] = attr;
+    for (; i < n; ++i) bytes[2 * i + 1] = attr;
   }
 
   // The visible screen, row by row, two bytes a cell: what a front-end shows.
