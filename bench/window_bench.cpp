@@ -53,6 +53,7 @@ void BM_DemoCycle(benchmark::State& state) {
   FreshMachine fresh;
   demo::PrepareWindows();
   TypedLines lines(static_cast<int>(state.range(0)));
+  const std::uint64_t reads = fresh.machine().PortReads();
   const AllocationCounter allocations;
   for (auto _ : state) {
     demo::ShowLine(lines.Next());
@@ -60,6 +61,9 @@ void BM_DemoCycle(benchmark::State& state) {
   }
   allocations.Report(state);
   state.counters["line"] = static_cast<double>(state.range(0));
+  // Each cell written has its retrace wait, two reads of the unpaced port.
+  state.counters["cells"] = static_cast<double>(fresh.machine().PortReads() - reads) / 2 /
+                            static_cast<double>(state.iterations());
 }
 
 BENCHMARK(BM_OpenTitleRemove)->Arg(0)->Arg(1);
