@@ -43,7 +43,16 @@ void WriteTextAt(const VideoState& video, std::uint16_t offset, const Text& text
                       [video, text, attr](int k, std::uint16_t at, int n) {
                         const auto first = static_cast<std::size_t>(k);
                         const auto count = static_cast<std::size_t>(n);
-                        if (count > 80) {
+                        if (count <= 8) {
+                          // A word: a loop too short for the wide one's
+                          // set-up to pay.
+                          std::array<std::uint16_t, 8> cells;
+                          for (std::size_t i = 0; i < count; ++i) {
+                            cells[i] = MakeCell(static_cast<std::uint8_t>(text[first + i]), attr);
+                          }
+                          video.machine->WriteCells(video.segment, at,
+                                                    std::span(cells).first(count));
+                        } else if (count > 80) {
                           WriteLongText(video, at, text, first, count, attr);
                         } else {
                           WriteCellsOf<80>(video, at, text, first, count, attr);

@@ -123,7 +123,13 @@ class Machine {
     const std::size_t n = CellsOnScreen(segment, offset, cells.size());
     std::uint8_t* into = memory_.data() + kGuardBytes + offset;
     if constexpr (kCellsAsStored) {
-      if (n > 0) std::memcpy(into, cells.data(), n * 2);
+      // Most runs are words of a few cells, for which a call of the
+      // library's copy costs more than the cells.
+      if (n <= 8) {
+        for (std::size_t i = 0; i < n; ++i) std::memcpy(into + 2 * i, cells.data() + i, 2);
+      } else {
+        std::memcpy(into, cells.data(), n * 2);
+      }
     } else {
       for (std::size_t i = 0; i < n; ++i) {
         into[2 * i] = Low(cells[i]);
