@@ -34,12 +34,14 @@ std::size_t PaddingLength(std::string_view text) {
   return at < text.size() && text[at] == '>' ? at + 1 : 0;
 }
 
-void AppendText(std::string& bytes, const std::string& text, bool parametrized, int first,
-                int second) {
-  if (text.empty()) return;
+// A C string, so that the capability as the description holds it goes
+// through without a copy: a present sends many, and a copy of one longer
+// than a short string allocates.
+void AppendText(std::string& bytes, const char* text, bool parametrized, int first, int second) {
+  if (text[0] == '\0') return;
   if (!parametrized) {
     bytes += text;
-  } else if (const char* expanded = tiparm(text.c_str(), first, second)) {
+  } else if (const char* expanded = tiparm(text, first, second)) {
     bytes += expanded;
   }
 }
@@ -70,7 +72,7 @@ void AppendCapability(std::string& bytes, const char* capability, int first, int
       text += whole[at++];
       continue;
     }
-    AppendText(bytes, text, parametrized, first, second);
+    AppendText(bytes, text.c_str(), parametrized, first, second);
     text.clear();
     const std::string padding(whole.substr(at, length));
     padded = &bytes;
@@ -78,7 +80,7 @@ void AppendCapability(std::string& bytes, const char* capability, int first, int
     padded = nullptr;
     at += length;
   }
-  AppendText(bytes, text, parametrized, first, second);
+  AppendText(bytes, text.c_str(), parametrized, first, second);
 }
 
 }  // namespace popwin::term
