@@ -141,17 +141,22 @@ class Machine {
   void FillCells(std::uint16_t segment, std::uint16_t offset, std::size_t count,
                  std::uint16_t cell) {
     const std::size_t n = CellsOnScreen(segment, offset, count);
-    // Sixteen cells in one block, in the order they lie in memory: a block a
-    // store, which the compiler makes its widest, then the rest one by one.
-    std::uint8_t block[32];
-    for (std::size_t b = 0; b < sizeof block; b += 2) {
-      block[b] = Low(cell);
-      block[b + 1] = High(cell);
-    }
+    // Four cells in one word, in the order they lie in memory: four a
+    // store, then the rest one by one.
+    const std::uint8_t pair[2] = {Low(cell), High(cell)};
+    std::uint8_t four[8];
+    for (std::size_t b = 0; b < 8; b += 2) std::memcpy(four + b, pair, 2);
+    std::uint64_t word = 0;
+    std::memcpy(&word, four, sizeof word);
     std::uint8_t* const bytes = memory_.data() + kGuardBytes + offset;
     std::size_t i = 0;
-    for (; i + 16 <= n; i += 16) std::memcpy(bytes + 2 * i, block, sizeof block);
-    for (; i < n; ++i) std::memcpy(bytes + 2 * i, block, 2);
+    // A long run, a whole rectangle of full rows, goes sixteen cells a turn,
+    // which the compiler makes its widest stores.
+    for (; i + 16 <= n; i += 16) {
+      for (std::size_t j = 0; j < 32; j += 8) std::memcpy(bytes + 2 * i + j, &word, 8);
+    }
+    for (; i + 4 <= n; i += 4) std::memcpy(bytes + 2 * i, &word, 8);
+    for (; i < n; ++i) std::memcpy(bytes + 2 * i, &word, 2);
   }
   // The attribute bytes of `count` cells from `offset` become `attr`; the
   // characters between them keep their values.
