@@ -58,7 +58,13 @@ test('the demo typed in the page shows what the headless demo shows', async () =
     // The README's picture: the page after the first line.
     const shot = process.env.POPWIN_WEB_SCREENSHOT;
     if (shot && bytes === lines[0][1]) {
-      await page.screenshot({ path: shot, clip: { x: 0, y: 0, width: 830, height: 590 } });
+      const frame = await page.$eval('#frame', (box) => {
+        const { right, bottom } = box.getBoundingClientRect();
+        return { right, bottom };
+      });
+      await page.screenshot({
+        path: shot, clip: { x: 0, y: 0, width: Math.ceil(frame.right) + 16, height: Math.ceil(frame.bottom) + 40 },
+      });
     }
   }
 });
