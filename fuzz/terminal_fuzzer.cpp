@@ -16,6 +16,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
+#include <span>
 
 #include "desk/desk.hpp"
 #include "fuzz/fresh_library.hpp"
@@ -38,6 +39,28 @@ constexpr std::array<const char*, 4> kOutcomes = {"desk closed", "keys", "mouse 
 Tally tally(kOutcomes);
 
 int writeEnd = -1;
+
+// The curses library of this system (ncurses 6.4 as Debian ships it) smashes
+// its own stack on an SGR mouse report of 33 parameters or more (`ESC [ < 0
+// ; 1 ; 1 ... M`): its reading of the report, inside get_wch, aborts the
+// program. That is its fault, recorded in docs/reliability.md, and no popwin
+// code runs before it; inputs that hold such a report are passed over, so
+// that the fuzzer goes on looking for popwin's own. What follows ESC [ < up
+// to the M or m that ends it counts, each byte but a digit taken as a
+// separator, since the library splits on more than ';'.
+bool HoldsAnSgrReportTheLibraryCannotRead(std::span<const std::uint8_t> input) {
+  constexpr int kSeparatorsItTakes = 31;
+  for (std::size_t at = 0; at + 2 < input.size(); ++at) {
+    if (input[at] != 0x1B || input[at + 1] != '[' || input[at + 2] != '<') continue;
+    int separators = 0;
+    for (std::size_t next = at + 3; next < input.size(); ++next) {
+      if (input[next] == 'M' || input[next] == 'm') break;
+      if (input[next] < '0' || input[next] > '9') ++separators;
+    }
+    if (separators >= kSeparatorsItTakes) return true;
+  }
+  return false;
+}
 
 // As the live terminal reads a key: a mouse report, an Escape that may start
 // an Alt key, or a key of the PC keyboard; nothing for what it has no word
@@ -117,6 +140,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   using namespace popwin;
   using namespace popwin::fuzz;
   size = std::min(size, kLongestInput);
+  if (HoldsAnSgrReportTheLibraryCannotRead(std::span(data, size))) return 0;
   if (::write(writeEnd, data, size) != static_cast<ssize_t>(size)) Broken("input", "short write");
   emu::Machine& machine = FreshLibrary();
   term::ForgetMouseEvents();
