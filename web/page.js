@@ -133,7 +133,7 @@ function active() {
 function activityChanged() {
   lastActivity = performance.now();
   if (!active()) {
-    stopBlink();
+    stopTimers();
     return;
   }
   if (frameWaiter !== null) startTicking();
@@ -431,7 +431,7 @@ function refreshTextSoon(atLeast = 0) {
   else mirrorTimer = later(refreshText, wait);
 }
 
-function stopBlink() {
+function stopTimers() {
   if (blinkTimer !== null) clearTimeout(blinkTimer);
   blinkTimer = null;
   if (mirrorTimer !== null) clearTimeout(mirrorTimer);
