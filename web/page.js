@@ -459,6 +459,7 @@ function takeKeys() {
 // --- Pacing --------------------------------------------------------------
 
 let ticking = false;
+let tickFrame = 0;
 let lastTick = 0;
 let framesOwed = 0;
 let blinkTimer = null;
@@ -473,7 +474,7 @@ function startTicking() {
   ticking = true;
   lastTick = performance.now();
   framesOwed = Math.max(framesOwed, 1);
-  nextFrame(tick);
+  tickFrame = nextFrame(tick);
 }
 
 function tick(now) {
@@ -482,7 +483,7 @@ function tick(now) {
     scheduleBlink();
     return;
   }
-  nextFrame(tick);
+  tickFrame = nextFrame(tick);
   const elapsed = Math.max(0, now - lastTick);
   lastTick = now;
   framesOwed = Math.min(framesOwed + (elapsed / 1000) * drawn.frameRate * speed,
@@ -553,6 +554,12 @@ const pageHooks = {
     return granted;
   },
   keysTyped() {
+    // Waiting for a key, the program needs no more frames: the one asked
+    // for is not taken.
+    if (ticking) {
+      cancelAnimationFrame(tickFrame);
+      ticking = false;
+    }
     draw();
     firstFrameShown();
     settle();
