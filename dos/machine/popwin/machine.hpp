@@ -88,6 +88,14 @@ class Machine {
     const std::size_t n = CellsOnScreen(segment, offset, cells.size());
     CopyWordsIn(segment, offset, cells.data(), n);
   }
+  void WriteText(std::uint16_t segment, std::uint16_t offset, std::span<const char> chars,
+                 std::uint8_t attr) {
+    const std::size_t n = CellsOnScreen(segment, offset, chars.size());
+    for (std::size_t k = 0; k < n; ++k) {
+      SetFarWord(segment, static_cast<std::uint16_t>(offset + 2 * k),
+                 static_cast<std::uint16_t>((attr << 8) | static_cast<std::uint8_t>(chars[k])));
+    }
+  }
   void FillCells(std::uint16_t segment, std::uint16_t offset, std::size_t count,
                  std::uint16_t cell) {
     FillWords(segment, offset, cell, CellsOnScreen(segment, offset, count));

@@ -9,7 +9,7 @@
 //   mode's facts, read without a BIOS call;
 // - the cell operations, each addressed by segment and 16-bit byte offset as
 //   the adapter's memory is: ReadCell, WriteCell, ReadCells, WriteCells,
-//   FillCells, PaintCells. A cell whose two bytes are not both on the visible
+//   WriteText, FillCells, PaintCells. A cell whose two bytes are not both on the visible
 //   screen of the adapter's segment is dropped (a write does nothing, a read
 //   gives 0 or leaves its element as it was), a run stops at the screen's
 //   end, and nothing outside the screen is ever touched; no pointer into
@@ -135,6 +135,18 @@ class Machine {
         into[2 * i] = Low(cells[i]);
         into[2 * i + 1] = High(cells[i]);
       }
+    }
+  }
+  // The run of chars.size() cells from `offset` become those characters, all
+  // in `attr`: a text goes to the screen in one pass, with no cells made up
+  // first.
+  void WriteText(std::uint16_t segment, std::uint16_t offset, std::span<const char> chars,
+                 std::uint8_t attr) {
+    const std::size_t n = CellsOnScreen(segment, offset, chars.size());
+    std::uint8_t* const into = memory_.data() + kGuardBytes + offset;
+    for (std::size_t i = 0; i < n; ++i) {
+      into[2 * i] = static_cast<std::uint8_t>(chars[i]);
+      into[2 * i + 1] = attr;
     }
   }
   // `count` cells from `offset` all become `cell`.
