@@ -22,6 +22,9 @@ void Machine::SetMode(std::uint8_t mode) {
     RunError(ErrorCode::IllegalFunctionCall);
   }
   mode_ = mode;
+  segment_ = mode == kMode80Mono ? kMonoSegment : kColorSegment;
+  statusPort_ = mode == kMode80Mono ? kMonoStatusPort : kColorStatusPort;
+  screenBytes_ = static_cast<std::size_t>(Rows()) * static_cast<std::size_t>(Columns()) * 2;
   // The part of the page a narrower mode does not show becomes guard bytes, so
   // a write past the end of a 40-column screen is caught like any other.
   std::fill(memory_.begin() + static_cast<std::ptrdiff_t>(kGuardBytes + ScreenBytes()),

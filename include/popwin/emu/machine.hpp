@@ -60,17 +60,11 @@ class Machine {
   [[nodiscard]] std::uint8_t Mode() const { return mode_; }
   [[nodiscard]] int Columns() const { return mode_ == kMode40Color ? 40 : 80; }
   [[nodiscard]] int Rows() const { return kScreenRows; }
-  // The accessors below are inline: every cell a primitive touches goes
-  // through them.
-  [[nodiscard]] std::uint16_t Segment() const {
-    return mode_ == kMode80Mono ? kMonoSegment : kColorSegment;
-  }
-  [[nodiscard]] std::uint16_t StatusPort() const {
-    return mode_ == kMode80Mono ? kMonoStatusPort : kColorStatusPort;
-  }
-  [[nodiscard]] std::size_t ScreenBytes() const {
-    return static_cast<std::size_t>(Rows()) * static_cast<std::size_t>(Columns()) * 2;
-  }
+  // The accessors below are inline and kept from the mode set: every cell a
+  // primitive touches goes through them.
+  [[nodiscard]] std::uint16_t Segment() const { return segment_; }
+  [[nodiscard]] std::uint16_t StatusPort() const { return statusPort_; }
+  [[nodiscard]] std::size_t ScreenBytes() const { return screenBytes_; }
 
   // Video memory of the adapter's segment. An offset whose cell is not on the
   // visible screen, or another segment, is dropped: writes do nothing, reads
@@ -307,8 +301,8 @@ class Machine {
   // screen of `segment`, up to its end: 0 for another segment.
   [[nodiscard]] std::size_t CellsOnScreen(std::uint16_t segment, std::uint16_t offset,
                                           std::size_t count) const {
-    const std::size_t bytes = ScreenBytes();
-    if (segment != Segment() || std::size_t{offset} + 2 > bytes) return 0;
+    const std::size_t bytes = screenBytes_;
+    if (segment != segment_ || std::size_t{offset} + 2 > bytes) return 0;
     const std::size_t room = (bytes - offset) / 2;
     return count < room ? count : room;
   }
@@ -317,6 +311,10 @@ class Machine {
   void ScrollUp(const Registers& registers);
 
   std::uint8_t mode_;
+  // What the mode gives, kept by SetMode for the accessors above.
+  std::uint16_t segment_ = kColorSegment;
+  std::uint16_t statusPort_ = kColorStatusPort;
+  std::size_t screenBytes_ = kMaxScreenBytes;
   bool interruptsEnabled_ = true;
   bool inStatusSource_ = false;
   detail::UnpacedPort unpaced_;
