@@ -10,46 +10,51 @@ void Pass(Session& session, const PassSide& was, const PassSide& becomes, const 
   SaveBuffer& saves = session.windows.table.screenSave;
   Region region(session, area);
   const int regionEnd = area.col + area.width;
-  const auto overlap = [&](const Rect& rect, int& top, int& bottom, int& first, int& end) {
-    top = std::max<int>(rect.row, area.row);
-    bottom = std::min<int>(rect.row + rect.height, area.row + area.height);
-    first = std::max<int>(rect.col, area.col);
-    end = std::min<int>(rect.col + rect.width, regionEnd);
-    return top < bottom && first < end;
+  // Where a shown window reaches the region: the rows and columns of its
+  // covered rectangle there, and the columns of its face.
+  struct Reach {
+    int top, bottom, first, end, faceFirst, faceEnd;
+  };
+  const auto reach = [&](const PassWindow& window, Reach& r) {
+    const Rect& rect = window.covered;
+    const Rect face = FaceOf(window.row);
+    r = Reach{std::max<int>(rect.row, area.row),
+              std::min<int>(rect.row + rect.height, area.row + area.height),
+              std::max<int>(rect.col, area.col),
+              std::min<int>(rect.col + rect.width, regionEnd),
+              std::max<int>(face.col, area.col),
+              std::min<int>(face.col + face.width, regionEnd)};
+    return window.shown && r.top < r.bottom && r.first < r.end;
   };
   for (std::int16_t level = was.top; level >= was.lowest; --level) {
     const PassWindow& window = was.at(level);
-    int top = 0, bottom = 0, first = 0, end = 0;
-    if (!window.shown || !overlap(window.covered, top, bottom, first, end)) continue;
+    Reach r{};
+    if (!reach(window, r)) continue;
     const Rect face = FaceOf(window.row);
-    const int faceFirst = std::max<int>(face.col, area.col);
-    const int faceEnd = std::min<int>(face.col + face.width, regionEnd);
-    for (int row = top; row < bottom; ++row) {
-      if (HoldsRow(face, row) && faceFirst < faceEnd) {
-        Copy(region.Row(row, faceFirst, faceEnd),
-             RowOf(stack.hiddenFaces, window.saveOffset, face, row, faceFirst, faceEnd));
+    for (int row = r.top; row < r.bottom; ++row) {
+      if (HoldsRow(face, row) && r.faceFirst < r.faceEnd) {
+        Copy(region.Row(row, r.faceFirst, r.faceEnd),
+             RowOf(stack.hiddenFaces, window.saveOffset, face, row, r.faceFirst, r.faceEnd));
       }
-      Copy(RowOf(saves, window.saveOffset, window.covered, row, first, end),
-           region.Row(row, first, end));
+      Copy(RowOf(saves, window.saveOffset, window.covered, row, r.first, r.end),
+           region.Row(row, r.first, r.end));
     }
   }
   for (std::int16_t level = becomes.lowest; level <= becomes.top; ++level) {
     const PassWindow& window = becomes.at(level);
-    int top = 0, bottom = 0, first = 0, end = 0;
-    if (!window.shown || !overlap(window.covered, top, bottom, first, end)) continue;
+    Reach r{};
+    if (!reach(window, r)) continue;
     const Rect face = FaceOf(window.row);
-    const int faceFirst = std::max<int>(face.col, area.col);
-    const int faceEnd = std::min<int>(face.col + face.width, regionEnd);
-    for (int row = top; row < bottom; ++row) {
-      Copy(region.Row(row, first, end),
-           RowOf(saves, window.saveOffset, window.covered, row, first, end));
-      if (HoldsRow(face, row) && faceFirst < faceEnd) {
-        Copy(RowOf(stack.hiddenFaces, window.saveOffset, face, row, faceFirst, faceEnd),
-             region.Row(row, faceFirst, faceEnd));
+    for (int row = r.top; row < r.bottom; ++row) {
+      Copy(region.Row(row, r.first, r.end),
+           RowOf(saves, window.saveOffset, window.covered, row, r.first, r.end));
+      if (HoldsRow(face, row) && r.faceFirst < r.faceEnd) {
+        Copy(RowOf(stack.hiddenFaces, window.saveOffset, face, row, r.faceFirst, r.faceEnd),
+             region.Row(row, r.faceFirst, r.faceEnd));
       }
       const Columns shade = ShadeOn(ShadowStripsOf(window.row), row);
-      const int shadeFirst = std::max(shade.first, first);
-      const int shadeEnd = std::min(shade.end, end);
+      const int shadeFirst = std::max(shade.first, r.first);
+      const int shadeEnd = std::min(shade.end, r.end);
       if (shadeFirst < shadeEnd) {
         for (ScreenCell& cell : region.Row(row, shadeFirst, shadeEnd)) cell = Shaded(cell);
       }
