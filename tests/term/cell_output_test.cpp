@@ -20,7 +20,13 @@ constexpr std::uint8_t kGreyOnBlue = 0x17;
 // The output of a description loaded alone, without a curses screen.
 class CellOutputTest : public ::testing::Test {
  protected:
+  // The description setupterm loaded is the test's to free.
+  ~CellOutputTest() override { Unload(); }
+  static void Unload() {
+    if (cur_term != nullptr) del_curterm(set_curterm(nullptr));
+  }
   void Load(const char* name) {
+    Unload();
     const int nowhere = open("/dev/null", O_WRONLY);
     ASSERT_GE(nowhere, 0);
     int status = 0;
