@@ -90,15 +90,18 @@ class Machine {
   // from its lower address up. All are inline: the primitives' every cell
   // goes through them.
   [[nodiscard]] std::uint16_t ReadCell(std::uint16_t segment, std::uint16_t offset) const {
-    if (CellsOnScreen(segment, offset, 1) == 0) return 0;
-    const std::uint8_t* cell = memory_.data() + kGuardBytes + offset;
-    return Word(cell[1], cell[0]);
+    if (!CellOnScreen(segment, offset)) return 0;
+    // Subscripts of the member array, not a pointer into it: the compiler
+    // then knows a cell's bytes are not the screen's size or segment, and a
+    // caller's loop of single cells keeps those in registers.
+    const std::size_t at = kGuardBytes + offset;
+    return Word(memory_[at + 1], memory_[at]);
   }
   void WriteCell(std::uint16_t segment, std::uint16_t offset, std::uint16_t cell) {
-    if (CellsOnScreen(segment, offset, 1) == 0) return;
-    std::uint8_t* bytes = memory_.data() + kGuardBytes + offset;
-    bytes[0] = Low(cell);
-    bytes[1] = High(cell);
+    if (!CellOnScreen(segment, offset)) return;
+    const std::size_t at = kGuardBytes + offset;
+    memory_[at] = Low(cell);
+    memory_[at + 1] = High(cell);
   }
   // The run of cells.size() cells from `offset` into `cells`; the elements
   // of cells past the screen's end are left as they were.
@@ -296,6 +299,11 @@ class Machine {
    private:
     bool& flag_;
   };
+
+  // Whether the one cell at `offset` lies whole on the visible screen.
+  [[nodiscard]] bool CellOnScreen(std::uint16_t segment, std::uint16_t offset) const {
+    return segment == segment_ && std::size_t{offset} + 2 <= screenBytes_;
+  }
 
   // How many of the `count` cells from `offset` lie whole on the visible
   // screen of `segment`, up to its end: 0 for another segment.
