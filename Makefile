@@ -86,7 +86,8 @@ deb:
 
 # Sanitizer runs: AddressSanitizer (with leak checks) and UBSan, stopping at
 # the first report, once with g++ and once with clang++. tests/lsan.supp names
-# the leaks of other libraries that are not popwin's to free.
+# the leaks of other libraries that are not popwin's to free. The benchmarks
+# are left out: their speed means nothing there.
 SANITIZER_ENV := ASAN_OPTIONS=halt_on_error=1:detect_leaks=1 \
   LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp \
   UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
@@ -95,14 +96,15 @@ SANITIZER_ENV := ASAN_OPTIONS=halt_on_error=1:detect_leaks=1 \
 
 test-asan:
 	$(SETUP) test
-	cmake -S . -B build-asan $(GENERATOR) -DCMAKE_CXX_COMPILER=g++ -DPOPWIN_SANITIZE=ON $(CMAKE_FLAGS)
+	cmake -S . -B build-asan $(GENERATOR) -DCMAKE_CXX_COMPILER=g++ -DPOPWIN_SANITIZE=ON \
+	  -DPOPWIN_BUILD_BENCH=OFF $(CMAKE_FLAGS)
 	cmake --build build-asan
 	$(SANITIZER_ENV) ctest --test-dir build-asan --output-on-failure -j2
 
 test-asan-clang:
 	$(SETUP) ci
 	cmake -S . -B build-asan-clang $(GENERATOR) -DCMAKE_CXX_COMPILER=clang++ -DPOPWIN_SANITIZE=ON \
-	  $(CMAKE_FLAGS)
+	  -DPOPWIN_BUILD_BENCH=OFF $(CMAKE_FLAGS)
 	cmake --build build-asan-clang
 	$(SANITIZER_ENV) ctest --test-dir build-asan-clang --output-on-failure -j2
 
