@@ -68,17 +68,16 @@ enum class Part : std::uint8_t { None, Face, Shade, Through };
              : Part::Through;
 }
 
+[[nodiscard]] constexpr WindowShape ShapeOf(const PassWindow& window) {
+  return WindowShape{FaceOf(window.row), window.covered, ShadowStripsOf(window.row)};
+}
+
 // The same for a window of a pass, whose face and shadow are worked out only
 // for a cell inside its covered rectangle: most cells a pass asks about lie
 // outside most windows.
 [[nodiscard]] constexpr Part PartAt(const PassWindow& window, int row, int col) {
   if (!Contains(window.covered, row, col)) return Part::None;
-  return PartAt(WindowShape{FaceOf(window.row), window.covered, ShadowStripsOf(window.row)}, row,
-                col);
-}
-
-[[nodiscard]] constexpr WindowShape ShapeOf(const PassWindow& window) {
-  return WindowShape{FaceOf(window.row), window.covered, ShadowStripsOf(window.row)};
+  return PartAt(ShapeOf(window), row, col);
 }
 
 // The columns, first to end, that a window's shadow darkens on one screen
