@@ -35,16 +35,6 @@ std::vector<std::string> GoldenRows() {
   return rows;
 }
 
-std::vector<std::string> Lines(const std::string& capture) {
-  std::vector<std::string> lines;
-  std::istringstream in(capture);
-  for (std::string line; std::getline(in, line);) {
-    line.erase(line.find_last_not_of(' ') + 1);
-    lines.push_back(line);
-  }
-  return lines;
-}
-
 // A terminal description with 24-bit colour, made for these tests from
 // xterm-256color, since the database may lack one; removed at exit.
 class DirectColourDescription {
@@ -160,7 +150,7 @@ TEST_F(DemoTerminalTest, ShowsFramesTitlesPromptAndTheEchoOnRow23) {
   session->Type(" world");
   session->Press("Enter");
   ASSERT_TRUE(session->WaitForRow(23, ""));
-  const std::vector<std::string> shown = Lines(session->Capture());
+  const std::vector<std::string> shown = TrimmedLines(session->Capture());
   const std::vector<std::string> golden = GoldenRows();
   for (std::size_t row = 0; row < 22; ++row) {
     SCOPED_TRACE(::testing::Message() << "row " << row + 1);
@@ -297,7 +287,7 @@ TEST_F(DemoTerminalTest, EndLeavesTheFinalScreenAndTheTerminalAsItWas) {
   // The final screen, printed into the terminal's normal screen, is the
   // golden one, in colour.
   const std::string printed = session->Capture(false, true);
-  const std::vector<std::string> lines = Lines(printed);
+  const std::vector<std::string> lines = TrimmedLines(printed);
   const std::vector<std::string> golden = GoldenRows();
   std::size_t top = 0;
   while (top < lines.size() && lines[top] != golden[1]) ++top;

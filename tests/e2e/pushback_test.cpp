@@ -25,16 +25,6 @@ namespace {
 const std::string kPrompt = "Enter a string to print to the windows [or END] :";
 const std::string kWindow1Top = " ┌──[ Window 1 ]────┐";
 
-std::vector<std::string> Lines(const std::string& text) {
-  std::vector<std::string> lines;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) {
-    line.erase(line.find_last_not_of(' ') + 1);
-    lines.push_back(line);
-  }
-  return lines;
-}
-
 std::string ProcFile(int pid, const std::string& name) {
   std::ifstream file("/proc/" + std::to_string(pid) + "/" + name);
   std::stringstream text;
@@ -151,16 +141,16 @@ TEST_F(PushbackTest, NonBlockingOutputKeepsEveryByteOfThePacedCycles) {
   ASSERT_EQ(kill(server, SIGCONT), 0);
   ASSERT_TRUE(waited);
   ASSERT_TRUE(session.WaitFor([&](const std::string& capture) {
-    const std::vector<std::string> shown = Lines(capture);
+    const std::vector<std::string> shown = TrimmedLines(capture);
     return shown.size() > 23 && shown[21] == kPrompt && shown[22].empty() &&
            capture.find(lines[2].substr(0, 9)) != std::string::npos;
   })) << session.Capture();
 
   const Finished headless =
       RunToEnd({POPWIN_DEMO_PATH}, lines[0] + "\n" + lines[1] + "\n" + lines[2] + "\n");
-  const std::vector<std::string> expected = Lines(headless.out);
+  const std::vector<std::string> expected = TrimmedLines(headless.out);
   ASSERT_TRUE(session.WaitFor([&](const std::string& capture) {
-    const std::vector<std::string> shown = Lines(capture);
+    const std::vector<std::string> shown = TrimmedLines(capture);
     return shown.size() >= 22 && std::equal(expected.begin(), expected.begin() + 22, shown.begin());
   })) << session.Capture()
       << "\nheadless:\n"

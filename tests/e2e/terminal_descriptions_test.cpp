@@ -24,21 +24,11 @@ namespace {
 
 const std::string kPrompt = "Enter a string to print to the windows [or END] :";
 
-std::vector<std::string> Lines(const std::string& text) {
-  std::vector<std::string> lines;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) {
-    line.erase(line.find_last_not_of(' ') + 1);
-    lines.push_back(line);
-  }
-  return lines;
-}
-
 std::vector<std::string> StartUpRows() {
   std::ifstream file(std::string(POPWIN_E2E_DIR) + "/start_up.out", std::ios::binary);
   std::stringstream text;
   text << file.rdbuf();
-  return Lines(text.str());
+  return TrimmedLines(text.str());
 }
 
 struct Description {
@@ -84,7 +74,7 @@ std::string TryDescription(const Description& description, const std::vector<std
   if (description.ecma) {
     // tmux may still be reading the last bytes written.
     const bool placed = session.WaitFor([&](const std::string& shown) {
-      const std::vector<std::string> lines = Lines(shown);
+      const std::vector<std::string> lines = TrimmedLines(shown);
       capture = shown;
       return lines.size() >= 22 &&
              std::equal(rows.begin() + 1, rows.begin() + 22, lines.begin() + 1);

@@ -143,6 +143,16 @@ std::string TmuxSession::Capture(bool escapes, bool history) {
   return Tmux(arguments);
 }
 
+std::vector<std::string> TrimmedLines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) {
+    line.erase(line.find_last_not_of(' ') + 1);
+    lines.push_back(line);
+  }
+  return lines;
+}
+
 std::string TmuxSession::Row(int row) {
   std::istringstream rows(Capture());
   std::string line;

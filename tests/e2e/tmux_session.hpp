@@ -24,6 +24,10 @@ bool PollUntil(const std::function<bool()>& done);
 
 // The server is ended, and its pane's program with it, when the object goes
 // or when the test process ends without it (ctest's timeout kills it).
+// A capture's lines, each without its trailing blanks, as a pane and a
+// headless run are compared.
+[[nodiscard]] std::vector<std::string> TrimmedLines(const std::string& text);
+
 class TmuxSession {
  public:
   explicit TmuxSession(const PaneSetup& setup);

@@ -5,23 +5,12 @@
 #include <fstream>
 #include <sstream>
 
+#include "tests/e2e/tmux_session.hpp"
 #include "tests/reliability/demo_runs.hpp"
 
 namespace popwin::testing {
 
-namespace {
-
-std::vector<std::string> LinesOf(const std::string& text) {
-  std::vector<std::string> lines;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) {
-    line.erase(line.find_last_not_of(' ') + 1);
-    lines.push_back(line);
-  }
-  return lines;
-}
-
-}  // namespace
+namespace {}  // namespace
 
 std::string ReportingModes(const std::string& program) {
   return "before=$(stty -g); " + program +
@@ -46,14 +35,14 @@ void ExpectTerminalRestored(TmuxSession& session, int status) {
 std::vector<std::string> HeadlessRows(const std::string& input) {
   const Finished run = RunHeadlessDemo(kDemoPath, input);
   EXPECT_EQ(run.status, 0) << run.err;
-  std::vector<std::string> rows = LinesOf(run.out);
+  std::vector<std::string> rows = TrimmedLines(run.out);
   rows.insert(rows.begin(), std::string());
   return rows;
 }
 
 bool WindowsShow(TmuxSession& session, const std::vector<std::string>& rows) {
   return session.WaitFor([&](const std::string& capture) {
-    const std::vector<std::string> shown = LinesOf(capture);
+    const std::vector<std::string> shown = TrimmedLines(capture);
     if (shown.size() < 21 || rows.size() < 22) return false;
     for (std::size_t row = 2; row <= 21; ++row) {
       if (shown[row - 1] != rows[row]) return false;
@@ -63,7 +52,7 @@ bool WindowsShow(TmuxSession& session, const std::vector<std::string>& rows) {
 }
 
 std::vector<std::string> PrintedLines(TmuxSession& session) {
-  return LinesOf(session.Capture(false, true));
+  return TrimmedLines(session.Capture(false, true));
 }
 
 pid_t ProgramPid(TmuxSession& session) {
