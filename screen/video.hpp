@@ -22,6 +22,11 @@ struct VideoState {
   unsigned screenBytes;
 };
 
+// The CRT status port of the adapter whose memory is at `segment`.
+[[nodiscard]] constexpr std::uint16_t StatusPortOf(std::uint16_t segment) {
+  return segment == emu::kMonoSegment ? emu::kMonoStatusPort : emu::kColorStatusPort;
+}
+
 // Asks the display's BIOS (interrupt 0x10, AH 0x0F) afresh; nothing is
 // remembered. Inline, since every primitive call makes it.
 [[nodiscard]] inline VideoState QueryVideo(Display& display) {
@@ -33,7 +38,7 @@ struct VideoState {
   const std::uint16_t segment = mono ? emu::kMonoSegment : emu::kColorSegment;
   const auto screenBytes =
       segment == machine.Segment() ? static_cast<unsigned>(machine.ScreenBytes()) : 0u;
-  return VideoState{&machine, segment, mono ? emu::kMonoStatusPort : emu::kColorStatusPort,
+  return VideoState{&machine, segment, StatusPortOf(segment),
                     static_cast<std::int16_t>(emu::High(registers.ax)), screenBytes};
 }
 

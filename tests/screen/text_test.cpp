@@ -36,6 +36,8 @@ TEST_F(TextTest, PutTextWritesConsecutiveCellsAndNothingElse) {
                   6},
            Placed{"running off the bottom is dropped", 25, 79, "abcde", 0x4E, 0x4E, 24 * 80 + 78,
                   2},
+           Placed{"from above the screen, back on at its top", 0, 1, std::string(200, 'w'), 0x4E,
+                  0x4E, 0, 120},
        }) {
     SCOPED_TRACE(c.name);
     PaintPattern();
@@ -92,6 +94,46 @@ TEST_F(TextTest, EachCallQueriesTheModeOnceAndEnablesInterruptsAfter) {
   PutCentered(2, 1, 80, "abc", 7);
   EXPECT_TRUE(machine_.InterruptsEnabled());
   EXPECT_EQ(BiosCalls(), 2);
+}
+
+// With no one watching the BIOS the text takes a way of its own: it must
+// leave the same cells and count the same port reads as the way an observer
+// sees, also where a run leaves the screen's end and wraps back to its start.
+TEST_F(TextTest, UnwatchedTextWritesWhatAWatchedOneDoes) {
+  struct Run {
+    const char* name;
+    std::int16_t row, col;
+    std::string text;
+  };
+  for (const Run& c : {
+           Run{"a word", 3, 5, "ab"},
+           Run{"a row and more", 7, 1, std::string(100, 'r')},
+           Run{"off the bottom", 25, 79, "abcde"},
+           Run{"from above the screen, wrapped back on", 0, 1, std::string(200, 'w')},
+           Run{"the longest text, wrapped back on", 2, 1, std::string(32767, 'z')},
+           Run{"nowhere on the screen", -200, 1, "gone"},
+       }) {
+    SCOPED_TRACE(c.name);
+    const auto put = [&c] {
+      PutText(c.row, c.col, c.text, 0x1E);
+      PutCentered(c.row, 1, 80, c.text.substr(0, 7), 0x2F);
+    };
+    PaintPattern();
+    std::uint64_t reads = machine_.PortReads();
+    put();
+    const std::vector<std::uint16_t> watched = Cells();
+    const std::uint64_t watchedReads = machine_.PortReads() - reads;
+    PaintPattern();
+    reads = machine_.PortReads();
+    {
+      const emu::ScopedBiosObserver none(machine_, nullptr, nullptr);
+      put();
+    }
+    EXPECT_EQ(Cells(), watched);
+    EXPECT_EQ(machine_.PortReads() - reads, watchedReads);
+    EXPECT_TRUE(machine_.InterruptsEnabled());
+    ASSERT_TRUE(machine_.GuardsIntact());
+  }
 }
 
 TEST_F(TextTest, ConsoleCursorStaysWhereItWas) {

@@ -88,13 +88,16 @@ class Machine {
     const std::size_t n = CellsOnScreen(segment, offset, cells.size());
     CopyWordsIn(segment, offset, cells.data(), n);
   }
-  void WriteText(std::uint16_t segment, std::uint16_t offset, std::span<const char> chars,
-                 std::uint8_t attr) {
+  // Gives the number of cells written: less than the text's length only
+  // where the run reached the screen's end.
+  std::size_t WriteText(std::uint16_t segment, std::uint16_t offset, std::span<const char> chars,
+                        std::uint8_t attr) {
     const std::size_t n = CellsOnScreen(segment, offset, chars.size());
     for (std::size_t k = 0; k < n; ++k) {
       SetFarWord(segment, static_cast<std::uint16_t>(offset + 2 * k),
                  static_cast<std::uint16_t>((attr << 8) | static_cast<std::uint8_t>(chars[k])));
     }
+    return n;
   }
   void FillCells(std::uint16_t segment, std::uint16_t offset, std::size_t count,
                  std::uint16_t cell) {

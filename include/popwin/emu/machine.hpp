@@ -136,15 +136,15 @@ class Machine {
   }
   // The run of chars.size() cells from `offset` become those characters, all
   // in `attr`: a text goes to the screen in one pass, with no cells made up
-  // first.
-  void WriteText(std::uint16_t segment, std::uint16_t offset, std::span<const char> chars,
-                 std::uint8_t attr) {
+  // first. Gives the number of cells written, which is less than the text's
+  // length only where the run reached the screen's end (0 off the screen),
+  // so that a caller needs no check of its own for a run that fits.
+  std::size_t WriteText(std::uint16_t segment, std::uint16_t offset, std::span<const char> chars,
+                        std::uint8_t attr) {
     const std::size_t n = CellsOnScreen(segment, offset, chars.size());
     std::uint8_t* const into = memory_.data() + kGuardBytes + offset;
-    for (std::size_t i = 0; i < n; ++i) {
-      into[2 * i] = static_cast<std::uint8_t>(chars[i]);
-      into[2 * i + 1] = attr;
-    }
+    SpreadText(into, chars.data(), n, attr);
+    return n;
   }
   // `count` cells from `offset` all become `cell`.
   void FillCells(std::uint16_t segment, std::uint16_t offset, std::size_t count,
@@ -299,6 +299,17 @@ class Machine {
    private:
     bool& flag_;
   };
+
+  // The n cells at `into` become the characters at `from` in `attr`. A text
+  // never lies in video memory; said so, the compiler writes many cells a
+  // store without first checking whether the two overlap.
+  static void SpreadText(std::uint8_t* __restrict into, const char* __restrict from, std::size_t n,
+                         std::uint8_t attr) {
+    for (std::size_t i = 0; i < n; ++i) {
+      into[2 * i] = static_cast<std::uint8_t>(from[i]);
+      into[2 * i + 1] = attr;
+    }
+  }
 
   // Whether the one cell at `offset` lies whole on the visible screen.
   [[nodiscard]] bool CellOnScreen(std::uint16_t segment, std::uint16_t offset) const {
