@@ -1,6 +1,7 @@
 #include "popwin/emu/machine.hpp"
 
 #include <algorithm>
+#include <cstring>
 
 #include "popwin/common/error.hpp"
 
@@ -9,6 +10,37 @@ namespace popwin::emu {
 namespace {
 
 constexpr std::uint16_t kBlankCell = 0x0720;
+
+// One row of a scroll: `bytes` (even, at least 2) from `from` to `to`, which
+// lie a row step or more apart. A window's rows are a few dozen bytes, for
+// which a call of the library's copy costs more than the bytes; sixteen at a
+// time, the last sixteen overlapping those before, copies any such row in a
+// few stores.
+void CopyRowBytes(std::uint8_t* to, const std::uint8_t* from, std::size_t bytes) {
+  if (bytes >= 16) {
+    for (std::size_t i = 0; i + 16 < bytes; i += 16) std::memcpy(to + i, from + i, 16);
+    std::memcpy(to + bytes - 16, from + bytes - 16, 16);
+  } else if (bytes >= 8) {
+    std::memcpy(to, from, 8);
+    std::memcpy(to + bytes - 8, from + bytes - 8, 8);
+  } else if (bytes >= 4) {
+    std::memcpy(to, from, 4);
+    std::memcpy(to + bytes - 4, from + bytes - 4, 4);
+  } else {
+    std::memcpy(to, from, 2);
+  }
+}
+
+// The same for a row of blanks: `bytes` (even) at `to` become blank cells
+// in `attr`, four cells a store.
+void BlankRowBytes(std::uint8_t* to, std::size_t bytes, std::uint8_t attr) {
+  const std::uint8_t pair[2] = {0x20, attr};
+  std::uint8_t four[8];
+  for (std::size_t b = 0; b < sizeof four; b += 2) std::memcpy(four + b, pair, 2);
+  std::size_t i = 0;
+  for (; i + 8 <= bytes; i += 8) std::memcpy(to + i, four, 8);
+  for (; i < bytes; i += 2) std::memcpy(to + i, pair, 2);
+}
 
 }  // namespace
 
@@ -92,14 +124,10 @@ void Machine::ScrollUp(const Registers& registers) {
     const int source = row + lines;
     const std::span<std::uint8_t> target = cellsOfRow(row);
     if (source <= bottom) {
-      const std::span<std::uint8_t> from = cellsOfRow(source);
-      std::copy(from.begin(), from.end(), target.begin());
+      CopyRowBytes(target.data(), cellsOfRow(source).data(), rowBytes);
       continue;
     }
-    for (std::size_t byte = 0; byte < target.size(); byte += 2) {
-      target[byte] = 0x20;
-      target[byte + 1] = blankAttr;
-    }
+    BlankRowBytes(target.data(), rowBytes, blankAttr);
   }
 }
 

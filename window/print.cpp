@@ -1,3 +1,6 @@
+#include <algorithm>
+#include <utility>
+
 #include "popwin/common/checked.hpp"
 #include "popwin/screen/text.hpp"
 #include "popwin/window.hpp"
@@ -87,17 +90,12 @@ void WindowPrint(Session& session, const std::int16_t& win, const std::int16_t& 
   WindowPrint(session, selected, colour, text, stayOnLine);
 }
 
-void WindowPrint(Session& session, std::int16_t& win, const std::int16_t& colour, const Text& text,
-                 const std::int16_t& stayOnLine) {
-  // The table is found once: every chunk reads and moves the cursor.
-  WindowTable& table = session.windows.table;
-  SelectWindow(table, win);
-  if (table.windowCount == 0) return;
-  // Into a hidden window every chunk and line advance goes to its face.
-  const OutputTarget output(session, win);
-  Display& target = output.Target();
-  const std::int16_t lineWidth = Sub16(table.winWidth[win], 2);
-  Text remaining = text;
+namespace {
+
+// The chunks of WindowPrint as the operation places them, one by one, from
+// the front of `remaining` until it is empty.
+void PlaceChunks(Display& target, WindowTable& table, std::int16_t& win, const std::int16_t& colour,
+                 Text& remaining, std::int16_t lineWidth) {
   while (!remaining.empty()) {
     std::int16_t n = 0;
     steps::WordLength(n, remaining);
@@ -114,6 +112,94 @@ void WindowPrint(Session& session, std::int16_t& win, const std::int16_t& colour
     steps::WindowPutText(target, table, win, colour, chunk);
     if (table.winCursorCol[win] >= lineWidth) NewLineOn(target, table, win);
   }
+}
+
+// The same placing while nothing can tell one text from several
+// (TextsWatched): the chunks that follow each other on one line are written
+// as one text when the line ends, the same cells in the same order. It takes
+// chunks while no check of the operation could fail, the cursor inside the
+// line, and leaves the rest of `remaining` to PlaceChunks, which then meets
+// any failure where the operation meets it, with every chunk before it
+// written.
+void PlaceLines(Display& target, WindowTable& table, std::int16_t win, const std::int16_t& colour,
+                Text& remaining, std::int16_t lineWidth) {
+  const int top = table.winRow[win];
+  const int left = table.winCol[win];
+  const int windowAttr = table.winAttr[win];
+  const int attr = colour == 0 ? windowAttr : 16 * (windowAttr / 16) + colour;
+  std::int16_t& cursorRow = table.winCursorRow[win];
+  std::int16_t& cursorCol = table.winCursorCol[win];
+  // A line advance leaves the cursor row where it is or moves it up to the
+  // last interior row, so these bounds hold for every chunk of the call.
+  const int lastRow = std::max<int>(cursorRow, table.winHeight[win] - 2);
+  if (!std::in_range<std::int16_t>(attr) || lineWidth < 1 || remaining.size() > 32767 ||
+      !std::in_range<std::int16_t>(top + lastRow) ||
+      !std::in_range<std::int16_t>(top + cursorRow) ||
+      !std::in_range<std::int16_t>(left + lineWidth + 1)) {
+    return;
+  }
+  const char* lineStart = nullptr;
+  std::size_t lineLength = 0;
+  int lineRow = 0;
+  int lineCol = 0;
+  const auto endLine = [&] {
+    if (lineLength == 0) return;
+    PutText(target, static_cast<std::int16_t>(lineRow), static_cast<std::int16_t>(lineCol),
+            Text(lineStart, lineLength), static_cast<std::int16_t>(attr));
+    lineLength = 0;
+  };
+  while (!remaining.empty()) {
+    // The cursor inside the line keeps every sum below in range, and a
+    // chunk always has room.
+    if (cursorCol < 1 || cursorCol > lineWidth) break;
+    const bool blank = remaining.front() == kBlank;
+    std::size_t end = 1;
+    while (end < remaining.size() && (remaining[end] == kBlank) == blank) ++end;
+    int n = static_cast<int>(end);
+    // A word that would take the cursor past the integers stops the
+    // operation: PlaceChunks stops there.
+    if (cursorCol + n > 32767) break;
+    if (cursorCol + n - 1 > lineWidth && n > lineWidth) n = lineWidth - cursorCol + 1;
+    if (cursorCol + n - 1 > lineWidth) {
+      endLine();
+      NewLineOn(target, table, win);
+    }
+    const Text chunk = remaining.substr(0, static_cast<std::size_t>(n));
+    remaining.remove_prefix(static_cast<std::size_t>(n));
+    // A blank dropped at column 1 opens a line, so the chunks of a line
+    // lie one after the other in the text as on the screen.
+    if (!(n == 1 && blank && cursorCol == 1)) {
+      if (lineLength == 0) {
+        lineStart = chunk.data();
+        lineRow = top + cursorRow;
+        lineCol = left + cursorCol;
+      }
+      lineLength += chunk.size();
+      cursorCol = static_cast<std::int16_t>(cursorCol + n);
+    }
+    if (cursorCol >= lineWidth) {
+      endLine();
+      NewLineOn(target, table, win);
+    }
+  }
+  endLine();
+}
+
+}  // namespace
+
+void WindowPrint(Session& session, std::int16_t& win, const std::int16_t& colour, const Text& text,
+                 const std::int16_t& stayOnLine) {
+  // The table is found once: every chunk reads and moves the cursor.
+  WindowTable& table = session.windows.table;
+  SelectWindow(table, win);
+  if (table.windowCount == 0) return;
+  // Into a hidden window every chunk and line advance goes to its face.
+  const OutputTarget output(session, win);
+  Display& target = output.Target();
+  const std::int16_t lineWidth = Sub16(table.winWidth[win], 2);
+  Text remaining = text;
+  if (!TextsWatched(target)) PlaceLines(target, table, win, colour, remaining, lineWidth);
+  PlaceChunks(target, table, win, colour, remaining, lineWidth);
   if (stayOnLine == 0) NewLineOn(target, table, win);
 }
 

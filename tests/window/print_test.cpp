@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "popwin/inspect.hpp"
+#include "popwin/screen/text.hpp"
 #include "popwin/window.hpp"
 #include "tests/window/window_support.hpp"
 
@@ -199,6 +202,94 @@ TEST_F(PrintTest, ACursorColumnBeyondTheIntegersStopsWithCode6) {
              "window/print.cpp");
   ExpectStop(ExpectRunError([&] { WindowPrint(win_, 0, "ab", 1); }), ErrorCode::Overflow,
              "window/print.cpp");
+}
+
+// With no one watching the BIOS and an unpaced port the chunks of a line go
+// to the screen together: every output must leave the same cells, cursor and
+// port reads as when each chunk is watched, and stop where it stops, with the
+// same cells written before the stop.
+TEST_F(PrintTest, UnwatchedOutputLeavesWhatWatchedOutputDoes) {
+  struct Output {
+    std::int16_t colour;
+    std::string text;
+    std::int16_t stayOnLine;
+  };
+  struct Case {
+    const char* name;
+    std::int16_t width, height, cursorCol;
+    std::vector<Output> outputs;
+  };
+  const std::string words = "the quick brown  fox jumps over   the lazy dog; a b c d e f g h i j ";
+  std::string many;
+  for (int k = 0; k < 6; ++k) many += words;
+  for (const Case& c : {
+           Case{"the edge cases of a line",
+                12,
+                8,
+                1,
+                {{4, "abcdefghijklmnopqrstuvwxyz", 0},
+                 {4, "ab", 1},
+                 {4, "abcdefghijklmnopqrstuvwxyz", 0},
+                 {4, "abcdefghi xy", 0},
+                 {4, "abcdefgh x", 0},
+                 {4, "abcdefghij x", 0},
+                 {4, "   x", 1},
+                 {0, " x", 0},
+                 {4, "", 0},
+                 {4, "", 1}}},
+           Case{"scrolling on every line", 20, 4, 1, {{0, many, 0}, {3, many, 1}, {5, many, 0}}},
+           Case{"a cursor put past the line", 12, 8, 11, {{4, "abc def", 0}}},
+           Case{"a cut with no room left", 12, 8, 12, {{4, "abcdefghijkl", 0}}},
+           Case{"no interior columns", 2, 8, 1, {{4, "ab", 0}}},
+           Case{"a word past the integers",
+                12,
+                8,
+                1,
+                {{4, "ab ", 1}, {4, std::string(32767, 'w'), 0}}},
+           Case{"a colour past the integers", 12, 8, 1, {{32767, "ab", 0}}},
+       }) {
+    SCOPED_TRACE(c.name);
+    struct Left {
+      std::vector<ScreenCell> screen;
+      std::int16_t cursorRow, cursorCol;
+      std::uint64_t portReads;
+      std::vector<int> stops;
+    };
+    const auto run = [&c, this](bool watched) {
+      StartOver();
+      std::optional<emu::ScopedBiosObserver> observer;
+      if (watched)
+        observer.emplace(
+            machine_, [](void*, const emu::Registers&) {}, nullptr);
+      EXPECT_EQ(TextsWatched(session_.display), watched);
+      Open({.row = 2, .col = 2, .height = c.height, .width = c.width, .attr = kWindowAttr});
+      WindowLocate(1, c.cursorCol);
+      Left left{};
+      const std::uint64_t reads = machine_.PortReads();
+      for (const Output& output : c.outputs) {
+        try {
+          std::int16_t win = 1;
+          WindowPrint(win, output.colour, output.text, output.stayOnLine);
+        } catch (const RunErrorThrown& error) {
+          left.stops.push_back(static_cast<int>(error.code));
+          EXPECT_TRUE(std::string_view(error.at.file).ends_with("window/print.cpp"));
+        }
+      }
+      const Screenshot screen = TakeScreen(machine_);
+      left.screen.assign(screen.begin(), screen.end());
+      left.cursorRow = Table().winCursorRow[1];
+      left.cursorCol = Table().winCursorCol[1];
+      left.portReads = machine_.PortReads() - reads;
+      return left;
+    };
+    const Left watched = run(true);
+    const Left unwatched = run(false);
+    EXPECT_EQ(unwatched.screen, watched.screen);
+    EXPECT_EQ(unwatched.cursorRow, watched.cursorRow);
+    EXPECT_EQ(unwatched.cursorCol, watched.cursorCol);
+    EXPECT_EQ(unwatched.portReads, watched.portReads);
+    EXPECT_EQ(unwatched.stops, watched.stops);
+  }
 }
 
 // There is no window to write into: nothing is written and no cursor moves.

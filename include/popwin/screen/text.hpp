@@ -31,4 +31,13 @@ inline void PutCentered(const std::int16_t& row, const std::int16_t& leftCol,
   PutCentered(CurrentDisplay(), row, leftCol, rightCol, text, attr);
 }
 
+// Whether anything can tell one text from several: a BIOS observer sees
+// each query, and a source that paces the status port sees each cell's wait
+// and the interrupt flag around each text. While neither is installed, texts
+// that follow each other on consecutive cells in one attribute leave exactly
+// what one PutText of them all leaves, and may be written so.
+[[nodiscard]] inline bool TextsWatched(const Display& display) {
+  return display.machine.GetBiosObserver() != nullptr || display.machine.PortPaced();
+}
+
 }  // namespace popwin
