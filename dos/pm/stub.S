@@ -97,6 +97,9 @@ _start16:
         movw    %ax, %ss
         movw    %ax, %fs
         movw    %ax, %gs
+        # The real-mode stack from here on: the 32-bit one lies past the
+        # 64 KiB that a 16-bit stack pointer reaches.
+        movl    $real_stack_top, %esp
         movl    %cr0, %eax
         andb    $0xFE, %al
         movl    %eax, %cr0
@@ -109,7 +112,6 @@ _start16:
         movw    %ax, %ss
         movw    %ax, %fs
         movw    %ax, %gs
-        movl    $real_stack_top, %esp
         lidtl   real_idt_pointer
         movw    real_es, %ax
         movw    %ax, %es

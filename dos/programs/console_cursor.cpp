@@ -13,7 +13,7 @@ void ShowConsoleCursor(void* display) {
   std::uint16_t bx = 0;
   std::uint16_t cx = 0;
   auto dx = static_cast<std::uint16_t>(((cursor.row - 1) << 8) | (cursor.col - 1));
-  pc::VideoInterrupt(ax, bx, cx, dx);
+  pc::RealModePorts::VideoInterrupt(ax, bx, cx, dx);
 }
 
 }  // namespace popwin::dos

@@ -11,14 +11,14 @@
 #include <vector>
 
 #include "popwin/emu/keys.hpp"
-#include "popwin/emu/machine.hpp"
+#include "popwin/machine.hpp"
 #include "popwin/emu/retrace_clock.hpp"
 #include "tools/script/key_names.hpp"
 
 namespace popwin::script {
 
 struct ScriptState {
-  emu::Machine* machine = nullptr;
+  Machine* machine = nullptr;
   // Everything the script prints, in order: inspection output and the trace.
   std::string output;
   bool tracing = false;

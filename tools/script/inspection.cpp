@@ -28,7 +28,7 @@ void RunAttrs(const Arguments&, ScriptState& state) { state.output += DumpAttrRo
 void RunCell(const Arguments& a, ScriptState& state) {
   const std::int16_t row = a[0].number;
   const std::int16_t col = a[1].number;
-  const emu::Machine& machine = *state.machine;
+  const Machine& machine = *state.machine;
   if (row < 1 || row > machine.Rows() || col < 1 || col > machine.Columns()) {
     throw ScriptError{"cell " + std::to_string(row) + ' ' + std::to_string(col) +
                       " is off the screen"};

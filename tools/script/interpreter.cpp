@@ -1,7 +1,6 @@
 #include "tools/script/interpreter.hpp"
 
 #include <memory>
-#include <optional>
 #include <span>
 #include <vector>
 
@@ -11,6 +10,7 @@
 #include "popwin/window.hpp"
 #include "tools/script/command.hpp"
 #include "tools/script/lexer.hpp"
+#include "tools/script/run_pacing.hpp"
 
 namespace popwin::script {
 
@@ -126,14 +126,13 @@ ScriptRun RunScript(std::string_view script, const ScriptDisplay& display) {
 ScriptRun RunScript(std::string_view script, Session& library, const ScriptDisplay& display) {
   const ScopedSession current(library);
   ResetSession();
-  emu::Machine& machine = library.display.machine;
+  Machine& machine = library.display.machine;
 
   ScriptState state;
   state.machine = &machine;
   state.liveClock = display.clock;
   WatchBios(state);
-  std::optional<emu::ScopedDisplayPace> pacing;
-  if (display.clock != nullptr) pacing.emplace(machine, *display.clock, display.pace);
+  RunPacing pacing(machine, display);
 
   ScriptRun run;
   int lineNumber = 0;
@@ -160,7 +159,7 @@ ScriptRun RunScript(std::string_view script, Session& library, const ScriptDispl
       run.errors = ErrorLine(lineNumber, DescribeRunError(error.code, error.at));
     }
   }
-  pacing.reset();
+  pacing.End();
   run.output = std::move(state.output);
   run.screen = CaptureScreen(machine);
   // What was typed or observed belongs to this run alone.

@@ -215,7 +215,7 @@ std::string Drawing(const ScreenPicture& picture) {
 
 }  // namespace
 
-ScreenPicture CaptureScreen(const emu::Machine& machine) {
+ScreenPicture CaptureScreen(const Machine& machine) {
   ScreenPicture picture;
   picture.mode = machine.Mode();
   picture.rows = machine.Rows();

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "popwin/common/text.hpp"
-#include "popwin/emu/machine.hpp"
+#include "popwin/machine.hpp"
 
 namespace popwin::script {
 
@@ -18,7 +18,7 @@ struct ScreenPicture {
   std::vector<ScreenCell> cells;  // row by row from the top-left corner
 };
 
-[[nodiscard]] ScreenPicture CaptureScreen(const emu::Machine& machine);
+[[nodiscard]] ScreenPicture CaptureScreen(const Machine& machine);
 
 // Every cell a fixed box in its colours with its code page 437 glyph: line,
 // shade and block glyphs as shapes that meet across cells, the others as

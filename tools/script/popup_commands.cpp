@@ -26,7 +26,7 @@ constexpr int kKeysPerSecond = 4;
 void WaitAsAPersonTypes(ScriptState& state) {
   emu::RetraceClock* clock = state.liveClock;
   if (clock == nullptr) return;
-  emu::Machine& machine = *state.machine;
+  Machine& machine = *state.machine;
   const std::uint16_t port = machine.StatusPort();
   const std::optional<emu::CrtTiming> timing = clock->TimingFor(port);
   if (!timing) return;
@@ -65,7 +65,7 @@ class QueuedKeyboard {
   QueuedKeyboard& operator=(const QueuedKeyboard&) = delete;
 
  private:
-  emu::Machine& machine_;
+  Machine& machine_;
 };
 
 void RunKeys(const Arguments& a, ScriptState& state) {

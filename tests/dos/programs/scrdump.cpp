@@ -11,12 +11,12 @@
 int main(int argc, char** argv) {
   if (argc != 2) return 2;
   static std::array<std::uint16_t, 2001> dump;
-  popwin::pc::CopyWordsIn(0xB800, 0, dump.data(), 2000);
+  popwin::pc::RealModePorts::CopyWordsIn(0xB800, 0, dump.data(), 2000);
   std::uint16_t ax = 0x0300;  // read the cursor of page 0: DH row, DL column
   std::uint16_t bx = 0;
   std::uint16_t cx = 0;
   std::uint16_t dx = 0;
-  popwin::pc::VideoInterrupt(ax, bx, cx, dx);
+  popwin::pc::RealModePorts::VideoInterrupt(ax, bx, cx, dx);
   dump[2000] = dx;
   const popwin::dos::Result file = popwin::dos::Create(argv[1]);
   if (file.failed) return 1;
