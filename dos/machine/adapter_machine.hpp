@@ -86,7 +86,8 @@ class AdapterMachine {
   }
   void WriteCells(std::uint16_t segment, std::uint16_t offset,
                   std::span<const std::uint16_t> cells) {
-    Ports::CopyWordsOut(segment, offset, cells.data(), CellsOnScreen(segment, offset, cells.size()));
+    Ports::CopyWordsOut(segment, offset, cells.data(),
+                        CellsOnScreen(segment, offset, cells.size()));
   }
   void ReadCells(std::uint16_t segment, std::uint16_t offset,
                  std::span<std::uint16_t> cells) const {

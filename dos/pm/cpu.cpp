@@ -21,14 +21,22 @@ struct ExceptionFrame {
 // The general register numbered as an instruction numbers it.
 std::uint32_t& Register(ExceptionFrame& frame, unsigned number, std::uint32_t& stackPointer) {
   switch (number & 7) {
-    case 0: return frame.eax;
-    case 1: return frame.ecx;
-    case 2: return frame.edx;
-    case 3: return frame.ebx;
-    case 4: return stackPointer;
-    case 5: return frame.ebp;
-    case 6: return frame.esi;
-    default: return frame.edi;
+    case 0:
+      return frame.eax;
+    case 1:
+      return frame.ecx;
+    case 2:
+      return frame.edx;
+    case 3:
+      return frame.ebx;
+    case 4:
+      return stackPointer;
+    case 5:
+      return frame.ebp;
+    case 6:
+      return frame.esi;
+    default:
+      return frame.edi;
   }
 }
 
@@ -40,14 +48,30 @@ bool ConditionHolds(unsigned condition, std::uint32_t flags) {
   const bool overflow = (flags & 0x800) != 0;
   bool holds = false;
   switch (condition >> 1) {
-    case 0: holds = overflow; break;
-    case 1: holds = carry; break;
-    case 2: holds = zero; break;
-    case 3: holds = carry || zero; break;
-    case 4: holds = sign; break;
-    case 5: holds = parity; break;
-    case 6: holds = sign != overflow; break;
-    default: holds = zero || sign != overflow; break;
+    case 0:
+      holds = overflow;
+      break;
+    case 1:
+      holds = carry;
+      break;
+    case 2:
+      holds = zero;
+      break;
+    case 3:
+      holds = carry || zero;
+      break;
+    case 4:
+      holds = sign;
+      break;
+    case 5:
+      holds = parity;
+      break;
+    case 6:
+      holds = sign != overflow;
+      break;
+    default:
+      holds = zero || sign != overflow;
+      break;
   }
   return (condition & 1) != 0 ? !holds : holds;
 }
@@ -108,7 +132,8 @@ bool LaterInstruction(ExceptionFrame& frame) {
     } else {
       address = Register(frame, rm, stackPointer);
     }
-    if (mod == 1) address += static_cast<std::uint32_t>(static_cast<std::int32_t>(Fetch<std::int8_t>(at)));
+    if (mod == 1)
+      address += static_cast<std::uint32_t>(static_cast<std::int32_t>(Fetch<std::int8_t>(at)));
     if (mod == 2) address += Fetch<std::uint32_t>(at);
     if (hint) {
       frame.eip = reinterpret_cast<std::uint32_t>(at);

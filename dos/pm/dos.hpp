@@ -21,8 +21,7 @@ struct Result {
 
 [[nodiscard]] inline Result Dos(pm::RealRegisters& registers) {
   RealInterrupt(0x21, &registers);
-  return {static_cast<std::uint16_t>(registers.eax),
-          (registers.flags & pm::kCarryFlag) != 0};
+  return {static_cast<std::uint16_t>(registers.eax), (registers.flags & pm::kCarryFlag) != 0};
 }
 
 [[nodiscard]] inline Result DosWithBuffer(std::uint16_t ax, std::uint16_t bx, std::uint16_t cx,

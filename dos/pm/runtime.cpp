@@ -390,8 +390,8 @@ int fputs(const char* text, FILE* stream) {
 int fprintf(FILE* stream, const char* format, ...) {
   va_list args;
   va_start(args, format);
-  const int written = Format([&](const char* data, std::size_t bytes) { PutTo(stream, data, bytes); },
-                             format, args);
+  const int written = Format(
+      [&](const char* data, std::size_t bytes) { PutTo(stream, data, bytes); }, format, args);
   va_end(args);
   return written;
 }
@@ -439,7 +439,8 @@ int RunMain() {
   const std::uint8_t length = popwin::pm::LinearByte(psp + 0x80);
   int n = 0;
   for (; n < length && n < 127; ++n) {
-    const auto byte = static_cast<char>(popwin::pm::LinearByte(psp + 0x81 + static_cast<std::uint32_t>(n)));
+    const auto byte =
+        static_cast<char>(popwin::pm::LinearByte(psp + 0x81 + static_cast<std::uint32_t>(n)));
     if (byte == '\r') break;
     tail[n] = byte;
   }

@@ -2,7 +2,7 @@
 # Runs every script of the examples and the golden tests through POPSCRPT in
 # one headless DOSBox session, on a VGA adapter (the CGA has no mode 7):
 #
-#   tests/dos/run_scripts.sh PROGRAMS_DIR WORK_DIR SCRIPT...
+#   tests/dos/run_scripts.sh PROGRAMS_DIR WORK_DIR SOURCE_DIR
 #
 # Script k (from 1) runs as Sk.PWS, with what it printed in WORK_DIR/c/Ok.TXT
 # and its errorlevel in WORK_DIR/c/Ek.TXT; WORK_DIR/scripts.txt lists the
@@ -10,7 +10,7 @@
 set -euo pipefail
 programs=$1
 work=$2
-shift 2
+source=$3
 
 rm -rf "$work"
 mkdir -p "$work/c" "$work/home"
@@ -28,7 +28,7 @@ cp "$programs/POPSCRPT.EXE" "$work/c/"
 k=0
 : > "$work/scripts.txt"
 commands=()
-for script in "$@"; do
+for script in "$source"/examples/*.pws "$source"/tests/golden/*.pws; do
   k=$((k + 1))
   cp "$script" "$work/c/S$k.PWS"
   printf '%s\n' "$script" >> "$work/scripts.txt"

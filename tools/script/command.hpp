@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "popwin/emu/keys.hpp"
-#include "popwin/machine.hpp"
 #include "popwin/emu/retrace_clock.hpp"
+#include "popwin/machine.hpp"
 #include "tools/script/key_names.hpp"
 
 namespace popwin::script {
