@@ -36,7 +36,8 @@ std::vector<std::string> EveryScript() {
   std::vector<std::string> scripts;
   for (const char* folder : {"examples", "tests/golden"}) {
     std::vector<std::string> here;
-    for (const fs::directory_entry& entry : fs::directory_iterator(fs::path(POPWIN_SOURCE_DIR) / folder)) {
+    for (const fs::directory_entry& entry :
+         fs::directory_iterator(fs::path(POPWIN_SOURCE_DIR) / folder)) {
       if (entry.path().extension() == ".pws") here.push_back(entry.path().string());
     }
     std::sort(here.begin(), here.end());
@@ -49,7 +50,8 @@ TEST(DosScriptTest, EveryExampleAndGoldenPrintsAndEndsAsPopwinScript) {
   const fs::path work = POPWIN_DOS_SCRIPT_WORK;
   const std::vector<std::string> ran = Lines(FileBytes(work / "scripts.txt"));
   std::vector<std::string> ranPaths;
-  for (const std::string& path : ran) ranPaths.push_back(fs::path(path).lexically_normal().string());
+  for (const std::string& path : ran)
+    ranPaths.push_back(fs::path(path).lexically_normal().string());
   std::vector<std::string> expected;
   for (const std::string& path : EveryScript()) {
     expected.push_back(fs::path(path).lexically_normal().string());
