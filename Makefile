@@ -168,9 +168,10 @@ serve: web
 bench-web: web
 	taskset -c 0,1 node bench/web/page_bench.mjs $(WEB_BUILD)
 
-# The DOS programs in build-dos/ (POPDEMO.EXE and the test helpers), built
-# by clang's real-mode code for a PC with a 386 or later; `make dos-run`
-# shows the demo in a DOSBox window at the CGA adapter's own pace.
+# The DOS programs in build-dos/ (POPDEMO.EXE, POPSCRPT.EXE and the test
+# helpers), built by clang's real-mode and 32-bit protected-mode code for a
+# PC with a 386 or later; `make dos-run` shows the demo in a DOSBox window at
+# the CGA adapter's own pace.
 DOS_BUILD ?= build-dos
 
 .PHONY: dos dos-run

@@ -23,7 +23,13 @@ set(CMAKE_ASM_FLAGS_INIT "-m32")
 set(CMAKE_BUILD_TYPE MinSizeRel CACHE STRING "Build type")
 
 set(CMAKE_TRY_COMPILE_TARGET_TYPE STATIC_LIBRARY)
-set(POPWIN_DOS_GCC_LIBRARIES /usr/lib/gcc/x86_64-linux-gnu/12/32)
+# g++-multilib's 32-bit libsupc++.a, libgcc_eh.a and libgcc.a, where g++ has them.
+execute_process(COMMAND g++ -m32 -print-file-name=libsupc++.a OUTPUT_VARIABLE POPWIN_DOS_SUPCXX
+                OUTPUT_STRIP_TRAILING_WHITESPACE)
+get_filename_component(POPWIN_DOS_GCC_LIBRARIES "${POPWIN_DOS_SUPCXX}" DIRECTORY)
+if(NOT EXISTS "${POPWIN_DOS_GCC_LIBRARIES}/libgcc_eh.a")
+  message(FATAL_ERROR "popwin: the 32-bit libsupc++ and libgcc_eh are missing (g++-multilib)")
+endif()
 set(CMAKE_CXX_LINK_EXECUTABLE
     "ld -m elf_i386 -static --no-warn-rwx-segments -T ${CMAKE_CURRENT_LIST_DIR}/pm.ld \
 --gc-sections <LINK_FLAGS> -o <TARGET> <OBJECTS> --start-group <LINK_LIBRARIES> \
