@@ -134,10 +134,16 @@ std::string PacedBenchName() {
 }
 
 // A whole screen written on the paced display in real time while the
-// front-end presents every frame, each run other letters than the last so
-// every frame has cells to send. The frames fall in the vertical retrace,
-// where no cell is written, so presenting must leave the model's pace.
-void BM_TermPacedPutText(benchmark::State& state) {
+// front-end presents every frame. With `changing`, each run other letters
+// than the last, so every frame has cells to send; without, the same screen
+// each time, so no frame after the first run shows anything new: such
+// frames are slept away together (a sleep each term::kMaxLead), the time is
+// still the model's, but for the last run's frames that no wait follows, and
+// the sleeps a run and the processor time show what such a frame costs. The frames fall in the
+// vertical retrace, where no cell is written, so presenting must leave the
+// model's pace.
+template <bool changing>
+void PacedPutText(benchmark::State& state) {
   FreshMachine fresh;
   TerminalFile file;
   RedirectedTerminal redirected(file.Descriptor(), 1);
@@ -151,22 +157,29 @@ void BM_TermPacedPutText(benchmark::State& state) {
   std::string texts[2];
   for (int k = 0; k < 2000; ++k) {
     texts[0] += static_cast<char>('a' + k % 23);
-    texts[1] += static_cast<char>('A' + k % 23);
+    texts[1] += static_cast<char>((changing ? 'A' : 'a') + k % 23);
   }
   const double predicted = 2000 / emu::PacedCellsPerSecond(emu::kColorTiming);
   long bytes = 0;
   int run = 0;
+  const long sleepsBefore = live->Pacer().Sleeps();
   for (auto _ : state) {
     PutText(1, 1, texts[run++ % 2], 0x1e);
     bytes += file.Bytes();
     file.Empty();
   }
+  const long sleeps = live->Pacer().Sleeps() - sleepsBefore;
   live.reset();
   static_cast<void>(terminal->Finish());
   state.counters["predicted_ns"] = predicted * 1e9;
   state.counters["bytes"] =
       benchmark::Counter(static_cast<double>(bytes), benchmark::Counter::kAvgIterations);
+  state.counters["sleeps"] =
+      benchmark::Counter(static_cast<double>(sleeps), benchmark::Counter::kAvgIterations);
 }
+
+void BM_TermPacedPutText(benchmark::State& state) { PacedPutText<true>(state); }
+void BM_TermPacedUnchanged(benchmark::State& state) { PacedPutText<false>(state); }
 
 #define POPWIN_LINE_LENGTHS \
   Arg(10)->Arg(20)->Arg(40)->Arg(60)->Arg(80)->Arg(100)->Arg(128)->Arg(160)->Arg(200)->Arg(255)
@@ -175,6 +188,10 @@ BENCHMARK(BM_TermCycle)->UseManualTime()->POPWIN_LINE_LENGTHS;
 BENCHMARK(BM_TermPresentUnchanged)->UseManualTime();
 BENCHMARK(BM_TermFullRedraw)->UseManualTime();
 BENCHMARK(BM_TermPacedPutText)
+    ->Iterations(kPacedIterations)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TermPacedUnchanged)
     ->Iterations(kPacedIterations)
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond);

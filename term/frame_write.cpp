@@ -10,7 +10,10 @@
 namespace popwin::term {
 
 FrameWrite WriteFrame(int fd, std::string_view bytes) {
-  const int stopsBefore = StopSignalCount();
+  // Counted when the first wait for room begins, not before the first write:
+  // a present that goes straight out, as nearly all do, then makes no look
+  // at the held signals, each of which is a system call.
+  int stopsBefore = -1;
   for (std::size_t written = 0; written < bytes.size();) {
     const ssize_t put = write(fd, bytes.data() + written, bytes.size() - written);
     if (put > 0) {
@@ -19,6 +22,7 @@ FrameWrite WriteFrame(int fd, std::string_view bytes) {
     }
     if (put < 0 && errno == EINTR) continue;
     if (put == 0 || errno == EAGAIN || errno == EWOULDBLOCK) {
+      if (stopsBefore < 0) stopsBefore = StopSignalCount();
       if (!WaitForOutputRoomOrSignal(fd)) return FrameWrite::Gone;
       if (StopSignalCount() != stopsBefore) return FrameWrite::Stopped;
       continue;

@@ -17,8 +17,8 @@ enum class FrameWrite : unsigned char {
 // (EAGAIN), it waits in poll until the terminal takes more, never spinning.
 // A stop signal that comes meanwhile (see HoldSignals) ends the wait, so a
 // run whose terminal no longer drains can still be ended; one that came
-// before does not, so that the last screen of a stopped run still arrives
-// whole.
+// before the first wait does not, so that the last screen of a stopped run
+// still arrives whole.
 [[nodiscard]] FrameWrite WriteFrame(int fd, std::string_view bytes);
 
 }  // namespace popwin::term

@@ -28,7 +28,10 @@ void SleepUntilMonotonic(void* /*context*/, std::chrono::nanoseconds time) {
 WallClock MonotonicClock() { return WallClock{MonotonicNow, SleepUntilMonotonic, nullptr}; }
 
 FramePacer::FramePacer(emu::RetraceClock& clock, WallClock wall)
-    : clock_(clock), wall_(wall), offset_(wall.now(wall.context) - clock.Now()) {}
+    : clock_(clock),
+      wall_(wall),
+      offset_(wall.now(wall.context) - clock.Now()),
+      keptAt_(clock.Now()) {}
 
 void FramePacer::KeepPace() {
   const std::chrono::nanoseconds due = clock_.Now() + offset_;
@@ -40,8 +43,12 @@ void FramePacer::KeepPace() {
     ++catchUps_;
     clock_.CatchUp(now - offset_);
   }
+  keptAt_ = clock_.Now();
 }
 
-void FramePacer::Resume() { clock_.CatchUp(wall_.now(wall_.context) - offset_); }
+void FramePacer::Resume() {
+  clock_.CatchUp(wall_.now(wall_.context) - offset_);
+  keptAt_ = clock_.Now();
+}
 
 }  // namespace popwin::term

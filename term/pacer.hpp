@@ -26,6 +26,12 @@ struct WallClock {
 // moved on: a little more than a frame of either adapter.
 inline constexpr std::chrono::milliseconds kMaxLag{25};
 
+// How long in emulated time a run that shows nothing new goes on without a
+// wait: its frames are not slept for one by one, but it still waits this
+// often, so that its time does not run far ahead of the wall clock's and a
+// resize or a stop that comes meanwhile is taken.
+inline constexpr std::chrono::milliseconds kMaxLead{100};
+
 // Keeps an emulated clock in step with a wall clock from the moment it is
 // made: emulated time t is wall time t plus a fixed offset.
 class FramePacer {
@@ -39,6 +45,12 @@ class FramePacer {
   // rather than shown late, and the run never drifts.
   void KeepPace();
 
+  // Whether a frame that shows nothing new may pass without KeepPace: its
+  // time is then slept away by the next frame that changes something. True
+  // until kMaxLead of emulated time has passed since the last KeepPace or
+  // Resume; reads no clock.
+  [[nodiscard]] bool MayPassUnwaited() const { return clock_.Now() - keptAt_ < kMaxLead; }
+
   // After a wait for a key: the beam ran on in real time meanwhile, so the
   // emulated time moves on to the wall clock's.
   void Resume();
@@ -51,6 +63,7 @@ class FramePacer {
   emu::RetraceClock& clock_;
   WallClock wall_;
   std::chrono::nanoseconds offset_;  // wall time minus emulated time
+  std::chrono::nanoseconds keptAt_;  // the emulated time of the last wait
   long sleeps_ = 0;
   long catchUps_ = 0;
 };

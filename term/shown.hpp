@@ -19,6 +19,20 @@ class ShownScreen {
   // fresh or resized terminal, and after anything else was drawn over it.
   void Forget() { known_ = false; }
 
+  // Whether the next Update would draw a cell, without drawing or
+  // remembering anything: for a frame that may pass unshown.
+  [[nodiscard]] bool Differs(const emu::Machine& machine) const {
+    if (!known_ || mode_ != machine.Mode() || columns_ != machine.Columns()) return true;
+    const std::span<const std::uint8_t> screen = machine.Screen();
+    if constexpr (std::endian::native == std::endian::little) {
+      return std::memcmp(screen.data(), cells_.data(), screen.size()) != 0;
+    }
+    for (std::size_t at = 0; at < screen.size() / 2; ++at) {
+      if (cells_[at] != (screen[2 * at] | screen[2 * at + 1] << 8)) return true;
+    }
+    return false;
+  }
+
   // Calls draw(row, col, cell, mode) with 0-based row and column for every
   // cell of the machine's screen that differs from what was drawn, then
   // remembers the screen. A change of mode redraws all, since the same cell

@@ -160,6 +160,8 @@ bool TakeWindowChange() {
 
 int StopSignalSeen() { return stopSignal; }
 
+bool WindowChangeSeen() { return windowChanged != 0; }
+
 bool TakeWindowChangeSeen() {
   const bool changed = windowChanged != 0;
   windowChanged = 0;

@@ -36,6 +36,8 @@ void ReleaseSignals();
 // system call, and a caller that has just looked need not look twice.
 [[nodiscard]] int StopSignalSeen();
 [[nodiscard]] bool TakeWindowChangeSeen();
+// Whether a window change seen is still to be taken, leaving it there.
+[[nodiscard]] bool WindowChangeSeen();
 
 // Sleeps until `until` on the monotonic clock with the held signals let in:
 // each that comes is noted as a look would note it, and a stop ends the sleep.

@@ -51,7 +51,11 @@ class Terminal {
 
   // A paced frame of a live run: unless the run is stopped, lets `pacer`
   // keep the pace, then presents as PresentFrame does, looking at the held
-  // signals once. False, with nothing presented or waited for, once stopped.
+  // signals once. A frame that shows nothing new (no cell, no cursor, no
+  // resize) passes with no system call while the pacer allows it (see
+  // FramePacer::MayPassUnwaited): the next frame that changes something
+  // sleeps to its own time. False, with nothing presented or waited for,
+  // once stopped.
   bool PresentPacedFrame(FramePacer& pacer);
 
   // Until called again with null, every wait for a key first lets `pacer`
@@ -93,6 +97,8 @@ class Terminal {
 
   // The presenting (terminal_present.cpp).
   void Present();
+  // Whether a present would send anything but the notice.
+  [[nodiscard]] bool ShowsChange() const;
   void DrawNotice();
   bool WriteAll(const std::string& bytes);
   int BlanksFrom(int row, int col, int background, std::uint8_t mode);

@@ -156,6 +156,12 @@ void Terminal::Present() {
   if (WriteAll(output.Bytes())) shownCursor_ = cursor;
 }
 
+bool Terminal::ShowsChange() const {
+  const ConsolePosition cursor = ConsoleCursor(display_);
+  return shown_.Differs(display_.machine) || cursor.row != shownCursor_.row ||
+         cursor.col != shownCursor_.col || WindowChangeSeen();
+}
+
 void Terminal::ShowSizeMessage() {
   const emu::Machine& machine = display_.machine;
   const std::string message = "Terminal too small: " + std::to_string(COLS) + "x" +
@@ -198,6 +204,11 @@ void Terminal::PresentFrame() {
 }
 
 bool Terminal::PresentPacedFrame(FramePacer& pacer) {
+  if (stopped_) return false;
+  // Nothing to wake for: the frames until the next change are slept away
+  // together, and a run that changes nothing for a while looks at the
+  // signals only when it next waits.
+  if (screen_ != nullptr && !tooSmall_ && pacer.MayPassUnwaited() && !ShowsChange()) return true;
   if (Stopped()) return false;
   pacer.KeepPace();
   // The sleep let the held signals in as they came; without one no time

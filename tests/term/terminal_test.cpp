@@ -165,6 +165,49 @@ TEST_F(LiveTerminalTest, FramesAreShownAsTheWallClockReachesThem) {
   EXPECT_EQ(sleeps.back() - std::chrono::seconds(100), start + emulated);
 }
 
+// A frame that shows nothing new is not woken for: rewriting the same screen
+// reads no clock and sleeps only once each kMaxLead, and its time is still
+// waited for, by the next wait, so the run takes its emulated time in wall
+// time as before.
+TEST_F(LiveTerminalTest, FramesThatShowNothingNewAreSleptAwayTogether) {
+  testing::FakeClock wall;
+  wall.now = std::chrono::seconds(100);
+  std::size_t changedSleeps = 0;
+  std::size_t unchangedSleeps = 0;
+  int unchangedReadings = 0;
+  long unchangedSent = 0;
+  nanoseconds end{0};
+  std::vector<nanoseconds> sleeps;
+  {
+    LiveOnFiles live("k");
+    ASSERT_TRUE(live.Started());
+    LiveDisplay paced(live.terminal(), emu::Pace::Cga, wall.Wall());
+    PutText(1, 1, "x", 7);
+    PutText(1, 1, ScreenOfText(), 0x1e);
+    changedSleeps = wall.sleeps.size();
+    const int readings = wall.readings;
+    const long sent = live.Sent();
+    // The last frame's cells go out at the next one, which changes nothing.
+    PutText(1, 1, ScreenOfText(), 0x1e);
+    PutText(1, 1, ScreenOfText(), 0x1e);
+    unchangedSleeps = wall.sleeps.size() - changedSleeps;
+    unchangedReadings = wall.readings - readings;
+    unchangedSent = live.Sent() - sent;
+    end = paced.Clock().Now();
+    static_cast<void>(live.terminal().WaitForKey());
+    sleeps = wall.sleeps;
+    static_cast<void>(live.Finish());
+  }
+  EXPECT_EQ(changedSleeps, 10u);
+  // Twenty frames, 334 ms: one wait each 100 ms after the last, and for the
+  // first of them the frame that sent the first screen's last cells.
+  EXPECT_EQ(unchangedSleeps, 4u);
+  EXPECT_EQ(static_cast<std::size_t>(unchangedReadings), unchangedSleeps);
+  EXPECT_LT(unchangedSent, 1000);
+  ASSERT_FALSE(sleeps.empty());
+  EXPECT_EQ(sleeps.back() - std::chrono::seconds(100), end);
+}
+
 // A slow terminal or a loaded machine: the emulated clock is moved on to the
 // wall clock's instead of drifting behind it, and the frames it passes over
 // are dropped, not shown late one after the other.
@@ -179,7 +222,11 @@ TEST_F(LiveTerminalTest, FallingBehindDropsFramesInsteadOfDrifting) {
     LiveOnFiles live;
     ASSERT_TRUE(live.Started());
     LiveDisplay paced(live.terminal(), emu::Pace::Cga, wall.Wall());
-    for (int screen = 0; screen < 10; ++screen) PutText(1, 1, ScreenOfText(), 0x1e);
+    // Each screen in the other attribute, so that every frame has cells to
+    // send and is waited for.
+    for (int screen = 0; screen < 10; ++screen) {
+      PutText(1, 1, ScreenOfText(), screen % 2 == 0 ? 0x1e : 0x1f);
+    }
     catchUps = paced.Pacer().CatchUps();
     emulated = paced.Clock().Now();
     lag = wall.now - emulated;
