@@ -11,35 +11,49 @@ namespace {
 
 constexpr std::uint16_t kBlankCell = 0x0720;
 
-// One row of a scroll: `bytes` (even, at least 2) from `from` to `to`, which
-// lie a row step or more apart. A window's rows are a few dozen bytes, for
-// which a call of the library's copy costs more than the bytes; sixteen at a
-// time, the last sixteen overlapping those before, copies any such row in a
-// few stores.
-void CopyRowBytes(std::uint8_t* to, const std::uint8_t* from, std::size_t bytes) {
+// The rows of a scroll: `rows` rows of `bytes` each (even, at least 2), a
+// row step apart, from the rows `distance` bytes further on, which are
+// copied before they are themselves written. A window's rows are a few dozen
+// bytes, for which a call of the library's copy costs more than the bytes:
+// sixteen at a time, the last sixteen overlapping those before, the same
+// stores for every row, worked out once.
+void CopyRows(std::uint8_t* to, std::size_t rows, std::size_t step, std::size_t distance,
+              std::size_t bytes) {
   if (bytes >= 16) {
-    for (std::size_t i = 0; i + 16 < bytes; i += 16) std::memcpy(to + i, from + i, 16);
-    std::memcpy(to + bytes - 16, from + bytes - 16, 16);
-  } else if (bytes >= 8) {
-    std::memcpy(to, from, 8);
-    std::memcpy(to + bytes - 8, from + bytes - 8, 8);
-  } else if (bytes >= 4) {
-    std::memcpy(to, from, 4);
-    std::memcpy(to + bytes - 4, from + bytes - 4, 4);
-  } else {
-    std::memcpy(to, from, 2);
+    const std::size_t lastBlock = bytes - 16;
+    for (std::size_t row = 0; row < rows; ++row, to += step) {
+      const std::uint8_t* const from = to + distance;
+      for (std::size_t i = 0; i < lastBlock; i += 16) std::memcpy(to + i, from + i, 16);
+      std::memcpy(to + lastBlock, from + lastBlock, 16);
+    }
+    return;
+  }
+  for (std::size_t row = 0; row < rows; ++row, to += step) {
+    const std::uint8_t* const from = to + distance;
+    if (bytes >= 8) {
+      std::memcpy(to, from, 8);
+      std::memcpy(to + bytes - 8, from + bytes - 8, 8);
+    } else if (bytes >= 4) {
+      std::memcpy(to, from, 4);
+      std::memcpy(to + bytes - 4, from + bytes - 4, 4);
+    } else {
+      std::memcpy(to, from, 2);
+    }
   }
 }
 
-// The same for a row of blanks: `bytes` (even) at `to` become blank cells
-// in `attr`, four cells a store.
-void BlankRowBytes(std::uint8_t* to, std::size_t bytes, std::uint8_t attr) {
+// The same for rows of blanks: `bytes` (even) of each become blank cells in
+// `attr`, four cells a store.
+void BlankRows(std::uint8_t* to, std::size_t rows, std::size_t step, std::size_t bytes,
+               std::uint8_t attr) {
   const std::uint8_t pair[2] = {0x20, attr};
   std::uint8_t four[8];
   for (std::size_t b = 0; b < sizeof four; b += 2) std::memcpy(four + b, pair, 2);
-  std::size_t i = 0;
-  for (; i + 8 <= bytes; i += 8) std::memcpy(to + i, four, 8);
-  for (; i < bytes; i += 2) std::memcpy(to + i, pair, 2);
+  for (std::size_t row = 0; row < rows; ++row, to += step) {
+    std::size_t i = 0;
+    for (; i + 8 <= bytes; i += 8) std::memcpy(to + i, four, 8);
+    for (; i < bytes; i += 2) std::memcpy(to + i, pair, 2);
+  }
 }
 
 }  // namespace
@@ -109,26 +123,18 @@ void Machine::ScrollUp(const Registers& registers) {
   int lines = Low(registers.ax);
   if (lines == 0 || lines > height) lines = height;
   // Row by row as byte ranges: a scroll moves every cell of the window. The
-  // row's place and length are worked out once; nothing in the loop changes
-  // the mode.
+  // rows' place and length are worked out once; nothing in the loop changes
+  // the mode. The rectangle lies on the screen, clipped above.
   const auto rowStep = static_cast<std::size_t>(Columns()) * 2;
   const auto rowBytes = static_cast<std::size_t>(right - left + 1) * 2;
   const std::span<std::uint8_t> screen = std::span<std::uint8_t>(memory_).subspan(
       kGuardBytes + static_cast<std::size_t>(left) * 2,
       static_cast<std::size_t>(bottom) * rowStep + rowBytes);
-  const auto cellsOfRow = [&](int row) {
-    return screen.subspan(static_cast<std::size_t>(row) * rowStep, rowBytes);
-  };
-  const std::uint8_t blankAttr = High(registers.bx);
-  for (int row = top; row <= bottom; ++row) {
-    const int source = row + lines;
-    const std::span<std::uint8_t> target = cellsOfRow(row);
-    if (source <= bottom) {
-      CopyRowBytes(target.data(), cellsOfRow(source).data(), rowBytes);
-      continue;
-    }
-    BlankRowBytes(target.data(), rowBytes, blankAttr);
-  }
+  std::uint8_t* const topRow = screen.data() + static_cast<std::size_t>(top) * rowStep;
+  const auto moved = static_cast<std::size_t>(height - lines);
+  CopyRows(topRow, moved, rowStep, static_cast<std::size_t>(lines) * rowStep, rowBytes);
+  BlankRows(topRow + moved * rowStep, static_cast<std::size_t>(lines), rowStep, rowBytes,
+            High(registers.bx));
 }
 
 void Machine::SetBiosObserver(BiosObserver observer, void* context) {

@@ -138,51 +138,63 @@ void PlaceLines(Display& target, WindowTable& table, std::int16_t win, const std
       !std::in_range<std::int16_t>(left + lineWidth + 1)) {
     return;
   }
+  // The cursor and the rest of the text are kept here while the chunks are
+  // taken, and are the table's and the caller's again at every line advance
+  // and at the end.
+  int col = cursorCol;
+  const char* next = remaining.data();
+  const char* const end = next + remaining.size();
   const char* lineStart = nullptr;
-  std::size_t lineLength = 0;
   int lineRow = 0;
   int lineCol = 0;
   const auto endLine = [&] {
-    if (lineLength == 0) return;
+    if (lineStart == nullptr) return;
     PutText(target, static_cast<std::int16_t>(lineRow), static_cast<std::int16_t>(lineCol),
-            Text(lineStart, lineLength), static_cast<std::int16_t>(attr));
-    lineLength = 0;
+            Text(lineStart, static_cast<std::size_t>(next - lineStart)),
+            static_cast<std::int16_t>(attr));
+    lineStart = nullptr;
   };
-  while (!remaining.empty()) {
+  const auto newLine = [&] {
+    endLine();
+    cursorCol = static_cast<std::int16_t>(col);
+    NewLineOn(target, table, win);
+    col = cursorCol;
+  };
+  while (next != end) {
     // The cursor inside the line keeps every sum below in range, and a
     // chunk always has room.
-    if (cursorCol < 1 || cursorCol > lineWidth) break;
-    const bool blank = remaining.front() == kBlank;
-    std::size_t end = 1;
-    while (end < remaining.size() && (remaining[end] == kBlank) == blank) ++end;
-    int n = static_cast<int>(end);
+    if (col < 1 || col > lineWidth) break;
+    const bool blank = *next == kBlank;
+    const char* chunkEnd = next + 1;
+    if (blank) {
+      while (chunkEnd != end && *chunkEnd == kBlank) ++chunkEnd;
+    } else {
+      while (chunkEnd != end && *chunkEnd != kBlank) ++chunkEnd;
+    }
+    int n = static_cast<int>(chunkEnd - next);
     // A word that would take the cursor past the integers stops the
     // operation: PlaceChunks stops there.
-    if (cursorCol + n > 32767) break;
-    if (cursorCol + n - 1 > lineWidth && n > lineWidth) n = lineWidth - cursorCol + 1;
-    if (cursorCol + n - 1 > lineWidth) {
-      endLine();
-      NewLineOn(target, table, win);
-    }
-    const Text chunk = remaining.substr(0, static_cast<std::size_t>(n));
-    remaining.remove_prefix(static_cast<std::size_t>(n));
+    if (col + n > 32767) break;
+    if (col + n - 1 > lineWidth && n > lineWidth) n = lineWidth - col + 1;
+    if (col + n - 1 > lineWidth) newLine();
     // A blank dropped at column 1 opens a line, so the chunks of a line
     // lie one after the other in the text as on the screen.
-    if (!(n == 1 && blank && cursorCol == 1)) {
-      if (lineLength == 0) {
-        lineStart = chunk.data();
+    if (n == 1 && blank && col == 1) {
+      ++next;
+    } else {
+      if (lineStart == nullptr) {
+        lineStart = next;
         lineRow = top + cursorRow;
-        lineCol = left + cursorCol;
+        lineCol = left + col;
       }
-      lineLength += chunk.size();
-      cursorCol = static_cast<std::int16_t>(cursorCol + n);
+      next += n;
+      col += n;
     }
-    if (cursorCol >= lineWidth) {
-      endLine();
-      NewLineOn(target, table, win);
-    }
+    if (col >= lineWidth) newLine();
   }
   endLine();
+  cursorCol = static_cast<std::int16_t>(col);
+  remaining = Text(next, static_cast<std::size_t>(end - next));
 }
 
 }  // namespace
