@@ -1,4 +1,7 @@
 #include <algorithm>
+#include <bit>
+#include <cstdint>
+#include <cstring>
 #include <utility>
 
 #include "popwin/common/checked.hpp"
@@ -114,6 +117,34 @@ void PlaceChunks(Display& target, WindowTable& table, std::int16_t& win, const s
   }
 }
 
+// The length of the chunk at `from`, a run of blanks or a word as `blank`
+// says, up to `end`. Eight characters are looked at in one word where there
+// are that many, so a chunk of fewer ends with no branch that depends on its
+// length: the end of a word is otherwise the one branch of the loop that a
+// processor cannot foresee.
+int ChunkLength(const char* from, const char* end, bool blank) {
+  const char* at = from;
+  if constexpr (std::endian::native == std::endian::little) {
+    constexpr std::uint64_t kOnes = 0x0101010101010101u;
+    while (end - at >= 8) {
+      std::uint64_t eight = 0;
+      std::memcpy(&eight, at, sizeof eight);
+      // Bytes that are blanks become 0.
+      const std::uint64_t marks = eight ^ (kOnes * static_cast<std::uint8_t>(kBlank));
+      // The first byte of the other kind: for a run of blanks the first
+      // that is not 0, for a word the first 0 (the borrow of the subtraction
+      // can mark bytes above the first 0, never below it).
+      const std::uint64_t other = blank ? marks : (marks - kOnes) & ~marks & (kOnes << 7);
+      if (other != 0) {
+        return static_cast<int>(at - from) + std::countr_zero(other) / 8;
+      }
+      at += 8;
+    }
+  }
+  while (at != end && (*at == kBlank) == blank) ++at;
+  return static_cast<int>(at - from);
+}
+
 // The same placing while nothing can tell one text from several
 // (TextsWatched): the chunks that follow each other on one line are written
 // as one text when the line ends, the same cells in the same order. It takes
@@ -165,13 +196,7 @@ void PlaceLines(Display& target, WindowTable& table, std::int16_t win, const std
     // chunk always has room.
     if (col < 1 || col > lineWidth) break;
     const bool blank = *next == kBlank;
-    const char* chunkEnd = next + 1;
-    if (blank) {
-      while (chunkEnd != end && *chunkEnd == kBlank) ++chunkEnd;
-    } else {
-      while (chunkEnd != end && *chunkEnd != kBlank) ++chunkEnd;
-    }
-    int n = static_cast<int>(chunkEnd - next);
+    int n = ChunkLength(next, end, blank);
     // A word that would take the cursor past the integers stops the
     // operation: PlaceChunks stops there.
     if (col + n > 32767) break;

@@ -222,6 +222,9 @@ TEST_F(PrintTest, UnwatchedOutputLeavesWhatWatchedOutputDoes) {
   const std::string words = "the quick brown  fox jumps over   the lazy dog; a b c d e f g h i j ";
   std::string many;
   for (int k = 0; k < 6; ++k) many += words;
+  // Every byte, so that words hold characters above 127 and below 32.
+  std::string bytes;
+  for (int k = 0; k < 512; ++k) bytes.push_back(static_cast<char>((k * 37) % 256));
   for (const Case& c : {
            Case{"the edge cases of a line",
                 12,
@@ -238,6 +241,7 @@ TEST_F(PrintTest, UnwatchedOutputLeavesWhatWatchedOutputDoes) {
                  {4, "", 0},
                  {4, "", 1}}},
            Case{"scrolling on every line", 20, 4, 1, {{0, many, 0}, {3, many, 1}, {5, many, 0}}},
+           Case{"characters of every kind", 30, 6, 1, {{0, bytes, 0}, {2, bytes, 1}}},
            Case{"a cursor put past the line", 12, 8, 11, {{4, "abc def", 0}}},
            Case{"a cut with no room left", 12, 8, 12, {{4, "abcdefghijkl", 0}}},
            Case{"no interior columns", 2, 8, 1, {{4, "ab", 0}}},
