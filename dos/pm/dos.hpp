@@ -57,6 +57,32 @@ inline bool Close(std::uint16_t handle) {
   return !Dos(registers).failed;
 }
 
+// Whether the handle is a device (the console) rather than a file: IOCTL
+// get device information (0x4400), bit 7.
+[[nodiscard]] inline bool IsDevice(std::uint16_t handle) {
+  pm::RealRegisters registers;
+  registers.eax = 0x4400;
+  registers.ebx = handle;
+  return !Dos(registers).failed && (registers.edx & 0x80) != 0;
+}
+
+// A byte of standard input without echo (0x07): waits for it. Redirected
+// input is read the same way.
+[[nodiscard]] inline std::uint8_t ReadInputByte() {
+  pm::RealRegisters registers;
+  registers.eax = 0x0700;
+  static_cast<void>(Dos(registers));
+  return static_cast<std::uint8_t>(registers.eax & 0xFF);
+}
+
+// Whether a byte of standard input is there to read at once (0x0B).
+[[nodiscard]] inline bool InputReady() {
+  pm::RealRegisters registers;
+  registers.eax = 0x0B00;
+  static_cast<void>(Dos(registers));
+  return (registers.eax & 0xFF) != 0;
+}
+
 // Ends the program with `status` as its errorlevel (0x4C).
 [[noreturn]] inline void Terminate(std::uint8_t status) {
   pm::RealRegisters registers;

@@ -209,6 +209,20 @@ int strncmp(const char* a, const char* b, std::size_t bytes) {
 
 int strcmp(const char* a, const char* b) { return strncmp(a, b, static_cast<std::size_t>(-1)); }
 
+int tolower(int c) { return c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c; }
+int abs(int value) { return value < 0 ? -value : value; }
+// As the C library's: leading blanks, a sign, the decimal digits up to the
+// first that is not one.
+int atoi(const char* text) {
+  while (*text == ' ' || (*text >= '\t' && *text <= '\r')) ++text;
+  const bool negative = *text == '-';
+  if (*text == '-' || *text == '+') ++text;
+  unsigned value = 0;
+  for (; *text >= '0' && *text <= '9'; ++text)
+    value = value * 10 + static_cast<unsigned>(*text - '0');
+  return static_cast<int>(negative ? 0u - value : value);
+}
+
 void* malloc(std::size_t bytes) { return popwin::dos::Allocate(bytes); }
 void free(void* block) { popwin::dos::Release(block); }
 void* calloc(std::size_t count, std::size_t size) {

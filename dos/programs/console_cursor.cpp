@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "dos/machine/pc_ports.hpp"
+#include "popwin/machine.hpp"
 #include "popwin/screen/console.hpp"
 
 namespace popwin::dos {
@@ -13,7 +13,7 @@ void ShowConsoleCursor(void* display) {
   std::uint16_t bx = 0;
   std::uint16_t cx = 0;
   auto dx = static_cast<std::uint16_t>(((cursor.row - 1) << 8) | (cursor.col - 1));
-  pc::RealModePorts::VideoInterrupt(ax, bx, cx, dx);
+  pc::Ports::VideoInterrupt(ax, bx, cx, dx);
 }
 
 }  // namespace popwin::dos

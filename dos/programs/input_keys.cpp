@@ -1,6 +1,8 @@
 #include "dos/programs/input_keys.hpp"
 
-#include "dos/runtime/dos.hpp"
+// The runtime's DOS services, the real-mode or the protected-mode ones, by
+// the program's include path (dos/runtime or dos/pm).
+#include "dos.hpp"
 
 namespace popwin::dos {
 

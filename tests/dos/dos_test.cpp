@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "demo/demo.hpp"
+#include "desk/desk.hpp"
 #include "popwin/screen/console.hpp"
 #include "popwin/term/run.hpp"
 #include "popwin/window.hpp"
@@ -148,6 +149,27 @@ TEST_F(DosPaceTest, GrowingAWindowWaitsOnTheAdaptersRetrace) {
   RecordProperty("dos_reads", std::to_string(dosReads));
   EXPECT_GT(unpacedReads, 1000u);
   EXPECT_GE(dosReads, 2 * unpacedReads) << "DOS " << dosReads << ", unpaced " << unpacedReads;
+}
+
+// The protected-mode desk typed a file: two windows hidden, one retitled in
+// its input box, the last hidden shown again, and the quit confirmed in its
+// message box, as the desk does natively for the same keys.
+using DosDeskTest = FreshWindows;
+
+TEST_F(DosDeskTest, TypedFromAFileLeavesTheScreenOfTheSameKeys) {
+  std::vector<emu::Key> keys;
+  for (const char c : FileBytes(POPWIN_DOS_DESK_KEYS)) {
+    keys.push_back(c == '\n' ? emu::Key::Of(emu::Key::Kind::Enter)
+                             : emu::Key::Typed(static_cast<std::uint8_t>(c)));
+  }
+  TypeKeys(keys);
+  desk::RunDesk();
+  const std::string dump = FileBytes(DosFile("DESK.BIN"));
+  ASSERT_EQ(dump.size(), kScreenBytes + 2) << "no screen from DOS for the desk";
+  const std::span<const std::uint8_t> screen = machine_.Screen();
+  const std::string native(screen.begin(), screen.end());
+  const std::string dosScreen = dump.substr(0, kScreenBytes);
+  EXPECT_TRUE(dosScreen == native) << Differences(dosScreen, native);
 }
 
 }  // namespace

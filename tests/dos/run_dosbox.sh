@@ -8,7 +8,8 @@
 # and SCRDUMP then writes what it left in video memory to WORK_DIR/c/NAME.BIN;
 # the demo is typed at the console from the keys STUFFKEY puts in the BIOS
 # keyboard buffer (CONSOLE.BIN); PACEPROB writes its count of status-port
-# reads to WORK_DIR/c/PACE.OUT.
+# reads to WORK_DIR/c/PACE.OUT; the desk is typed tests/dos/desk.txt and
+# leaves its screen in WORK_DIR/c/DESK.BIN.
 # One session for all of them: DOSBox's start costs more than a case.
 set -euo pipefail
 programs=$1
@@ -17,7 +18,8 @@ work=$3
 
 rm -rf "$work"
 mkdir -p "$work/c" "$work/home"
-cp "$programs"/{POPDEMO,SCRDUMP,STUFFKEY,PACEPROB}.EXE "$work/c/"
+cp "$programs"/{POPDEMO,POPDESK,SCRDUMP,STUFFKEY,PACEPROB}.EXE "$work/c/"
+cp "$(dirname "$0")/desk.txt" "$work/c/DESK.KEY"
 
 commands=()
 for input in "$keys"/*.txt; do
@@ -26,11 +28,14 @@ for input in "$keys"/*.txt; do
   commands+=("POPDEMO < $name.TXT" "SCRDUMP $name.BIN")
 done
 commands+=("STUFFKEY" "POPDEMO" "SCRDUMP CONSOLE.BIN" "PACEPROB > PACE.OUT")
+commands+=("POPDESK < DESK.KEY" "SCRDUMP DESK.BIN")
 
 {
   printf '[sdl]\nusescancodes=false\n'
   printf '[dosbox]\nmachine=cga\nmemsize=4\n'
   printf '[cpu]\ncore=normal\ncycles=max\n'
+  # No memory manager: POPDESK switches to protected mode itself.
+  printf '[dos]\nems=false\nxms=false\numb=false\n'
   printf '[mixer]\nnosound=true\n[speaker]\npcspeaker=false\n'
   printf '[autoexec]\n@echo off\nmount c "%s"\nc:\n' "$work/c"
   printf '%s\n' "${commands[@]}"
@@ -51,3 +56,4 @@ for input in "$keys"/*.txt; do
 done
 [[ -s "$work/c/CONSOLE.BIN" ]] || { echo "run_dosbox: no screen dump for the console" >&2; exit 1; }
 [[ -s "$work/c/PACE.OUT" ]] || { echo "run_dosbox: PACEPROB wrote nothing" >&2; exit 1; }
+[[ -s "$work/c/DESK.BIN" ]] || { echo "run_dosbox: no screen dump for the desk" >&2; exit 1; }

@@ -9,7 +9,8 @@
 namespace popwin {
 
 namespace pc {
-using Machine = AdapterMachine<RealModePorts>;
+using Ports = RealModePorts;
+using Machine = AdapterMachine<Ports>;
 }  // namespace pc
 
 using Machine = pc::Machine;

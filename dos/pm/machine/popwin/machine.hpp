@@ -170,6 +170,10 @@ class Machine {
 
 namespace popwin {
 
+namespace pc {
+using Ports = ProtectedModePorts;
+}  // namespace pc
+
 using Machine = pc::Machine;
 
 }  // namespace popwin
