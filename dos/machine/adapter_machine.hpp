@@ -48,6 +48,8 @@ class AdapterMachine {
   struct NotAsked {};
   static constexpr NotAsked kNotAsked{};
   explicit AdapterMachine(NotAsked) : mode_(kMode80Color) {}
+  // This machine is the adapter already.
+  void UseAdapter() {}
 
   // Sets the mode through the BIOS, which clears the screen. Modes 1, 3 and
   // 7; any other is refused with an illegal function call, as on the

@@ -23,8 +23,8 @@ using Constructor = void (*)();
 extern Constructor __init_array_start[];
 extern Constructor __init_array_end[];
 // libgcc_eh: the unwind tables of the image, found by the unwinder when an
-// exception is thrown.
-void __register_frame_info(const void* begin, void* object);
+// exception is thrown. A program that never throws links no unwinder.
+void __register_frame_info(const void* begin, void* object) __attribute__((weak));
 }
 
 namespace popwin::dos {
@@ -483,11 +483,15 @@ extern "C" [[noreturn]] void PmMain() {
   const std::uint32_t top = (std::uint32_t{popwin::pm::LinearByte(psp + 2)} |
                              std::uint32_t{popwin::pm::LinearByte(psp + 3)} << 8)
                             << 4;
-  popwin::dos::PrepareHeap(__heap_start, reinterpret_cast<char*>(top - pm_image_base));
+  char* const end = reinterpret_cast<char*>(top - pm_image_base);
+  // A .EXE's header asks DOS for the least heap; a .COM gets whatever there
+  // is, which may be too little.
+  if (end < __heap_start + 0x10000) popwin::dos::Fatal("popwin: not enough memory\r\n", 1);
+  popwin::dos::PrepareHeap(__heap_start, end);
   // The unwinder's own record of the tables (its struct object), which it
   // keeps until the end.
   static void* frameObject[16];
-  __register_frame_info(__eh_frame_start, frameObject);
+  if (__register_frame_info != nullptr) __register_frame_info(__eh_frame_start, frameObject);
   for (Constructor* constructor = __init_array_start; constructor != __init_array_end;
        ++constructor) {
     (*constructor)();

@@ -16,6 +16,21 @@
 
         .section .text.stub, "awx"
         .code16
+        # A .COM starts here, at offset 0x100 of its segment, with every
+        # segment register on the PSP: CS (and the stack) move to the
+        # paragraph of the image's start, where the .EXE's loader puts them.
+        .globl  _startcom
+_startcom:
+        movw    %cs, %ax
+        addw    $0x10, %ax
+        cli
+        movw    %ax, %ss
+        movw    $real_stack_top, %sp
+        sti
+        pushw   %ax
+        pushw   $_start16
+        lretw
+
         .globl  _start16
 _start16:
         movw    %ds, %cs:pm_psp_segment

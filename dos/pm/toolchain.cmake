@@ -2,7 +2,7 @@
 # or later (-m32 -march=i386), freestanding, with libstdc++'s headers and the
 # 32-bit C++ support library and unwinder from Debian's g++-multilib, the
 # runtime in dos/pm and the stub that runs the image under DOS; GNU ld lays
-# out the .EXE by pm.ld.
+# out each program by its linker script (dos/pm/CMakeLists.txt).
 #   cmake -S . -B build-dos/pm -DCMAKE_TOOLCHAIN_FILE=dos/pm/toolchain.cmake
 set(CMAKE_SYSTEM_NAME Generic)
 set(CMAKE_SYSTEM_PROCESSOR i386)
@@ -31,7 +31,6 @@ if(NOT EXISTS "${POPWIN_DOS_GCC_LIBRARIES}/libgcc_eh.a")
   message(FATAL_ERROR "popwin: the 32-bit libsupc++ and libgcc_eh are missing (g++-multilib)")
 endif()
 set(CMAKE_CXX_LINK_EXECUTABLE
-    "ld -m elf_i386 -static --no-warn-rwx-segments -T ${CMAKE_CURRENT_LIST_DIR}/pm.ld \
---gc-sections <LINK_FLAGS> -o <TARGET> <OBJECTS> --start-group <LINK_LIBRARIES> \
+    "ld -m elf_i386 -static --no-warn-rwx-segments --gc-sections <LINK_FLAGS> -o <TARGET> <OBJECTS> --start-group <LINK_LIBRARIES> \
 ${POPWIN_DOS_GCC_LIBRARIES}/libsupc++.a ${POPWIN_DOS_GCC_LIBRARIES}/libgcc_eh.a \
 ${POPWIN_DOS_GCC_LIBRARIES}/libgcc.a --end-group")

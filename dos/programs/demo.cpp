@@ -10,6 +10,7 @@
 
 int main(int, char**) {
   popwin::Display& display = popwin::CurrentDisplay();
+  display.machine.UseAdapter();
   popwin::dos::InputKeys keys(popwin::dos::ShowConsoleCursor, &display);
   display.machine.SetKeySource(keys.Source());
   popwin::demo::RunDemo();

@@ -73,26 +73,36 @@ std::string Differences(const std::string& dos, const std::string& native) {
   return out.str();
 }
 
+// The dumps of the two demos' runs: the real-mode POPDEMO.EXE's NAME.BIN and
+// the protected-mode POPDEMO.COM's NAMEC.BIN.
+constexpr const char* kDemoDumpSuffixes[] = {"", "C"};
+
+// The screen and the BIOS cursor a DOS dump holds against the native ones.
+void ExpectDumpIsNative(const std::string& dumpName, const Machine& machine,
+                        const ConsolePosition& cursor) {
+  SCOPED_TRACE(dumpName);
+  const std::string dump = FileBytes(DosFile(dumpName));
+  ASSERT_EQ(dump.size(), kScreenBytes + 2) << "no screen from DOS";
+  const std::span<const std::uint8_t> screen = machine.Screen();
+  const std::string native(screen.begin(), screen.end());
+  const std::string dosScreen = dump.substr(0, kScreenBytes);
+  EXPECT_TRUE(dosScreen == native) << Differences(dosScreen, native);
+  // The BIOS cursor, where the DOS demo showed the console's.
+  EXPECT_EQ(static_cast<std::uint8_t>(dump[kScreenBytes]) + 1, cursor.col);
+  EXPECT_EQ(static_cast<std::uint8_t>(dump[kScreenBytes + 1]) + 1, cursor.row);
+}
+
 class DosDemoTest : public FreshWindows, public ::testing::WithParamInterface<std::string> {};
 
 TEST_P(DosDemoTest, LeavesTheHeadlessDemosScreenAndCursor) {
   const std::string name = GetParam();
   const std::string dosInput = FileBytes(std::filesystem::path(POPWIN_DOS_KEYS) / (name + ".txt"));
-  const std::string dump = FileBytes(DosFile(name + ".BIN"));
-  ASSERT_EQ(dump.size(), kScreenBytes + 2) << "no screen from DOS for " << name;
-
   const TempFile input(AsHeadlessInput(dosInput));
   const TempFile output;
   ASSERT_EQ(term::RunHeadless(demo::RunDemo, input.Fd(), output.File()), 0);
-  const std::span<const std::uint8_t> screen = machine_.Screen();
-  const std::string native(screen.begin(), screen.end());
-  const std::string dosScreen = dump.substr(0, kScreenBytes);
-  EXPECT_TRUE(dosScreen == native) << name << ":" << Differences(dosScreen, native);
-
-  // The BIOS cursor, where the DOS demo showed the console's.
-  const ConsolePosition cursor = ConsoleCursor();
-  EXPECT_EQ(static_cast<std::uint8_t>(dump[kScreenBytes]) + 1, cursor.col) << name;
-  EXPECT_EQ(static_cast<std::uint8_t>(dump[kScreenBytes + 1]) + 1, cursor.row) << name;
+  for (const char* suffix : kDemoDumpSuffixes) {
+    ExpectDumpIsNative(name + suffix + ".BIN", machine_, ConsoleCursor());
+  }
 }
 
 // Short lines, an empty line that repeats the last, Backspace, Escape, lines
@@ -124,15 +134,9 @@ TEST_F(DosConsoleTest, TypingAtTheConsoleLeavesTheScreenOfTheSameKeys) {
   }
   TypeKeys(keys);
   demo::RunDemo();
-  const std::string dump = FileBytes(DosFile("CONSOLE.BIN"));
-  ASSERT_EQ(dump.size(), kScreenBytes + 2) << "no screen from DOS for the console";
-  const std::span<const std::uint8_t> screen = machine_.Screen();
-  const std::string native(screen.begin(), screen.end());
-  const std::string dosScreen = dump.substr(0, kScreenBytes);
-  EXPECT_TRUE(dosScreen == native) << Differences(dosScreen, native);
-  const ConsolePosition cursor = ConsoleCursor();
-  EXPECT_EQ(static_cast<std::uint8_t>(dump[kScreenBytes]) + 1, cursor.col);
-  EXPECT_EQ(static_cast<std::uint8_t>(dump[kScreenBytes + 1]) + 1, cursor.row);
+  for (const char* suffix : kDemoDumpSuffixes) {
+    ExpectDumpIsNative(std::string("CONSOLE") + suffix + ".BIN", machine_, ConsoleCursor());
+  }
 }
 
 using DosPaceTest = FreshWindows;
@@ -144,11 +148,15 @@ TEST_F(DosPaceTest, GrowingAWindowWaitsOnTheAdaptersRetrace) {
   OpenWindow(kPaceWindow.row, kPaceWindow.col, kPaceWindow.height, kPaceWindow.width,
              kPaceWindow.attr, kPaceWindow.frameStyle, kPaceWindow.shadowMode, kPaceWindow.explode);
   const std::uint64_t unpacedReads = machine_.PortReads() - before;
-  const std::uint64_t dosReads = std::stoull(FileBytes(DosFile("PACE.OUT")));
   RecordProperty("unpaced_reads", std::to_string(unpacedReads));
-  RecordProperty("dos_reads", std::to_string(dosReads));
   EXPECT_GT(unpacedReads, 1000u);
-  EXPECT_GE(dosReads, 2 * unpacedReads) << "DOS " << dosReads << ", unpaced " << unpacedReads;
+  // PACEPROB.EXE in real mode, PACEPM.COM in protected mode.
+  for (const char* counts : {"PACE", "PACEPM"}) {
+    const std::uint64_t dosReads = std::stoull(FileBytes(DosFile(std::string(counts) + ".OUT")));
+    RecordProperty(std::string("dos_reads_") + counts, std::to_string(dosReads));
+    EXPECT_GE(dosReads, 2 * unpacedReads)
+        << counts << ": DOS " << dosReads << ", unpaced " << unpacedReads;
+  }
 }
 
 // The protected-mode desk typed a file: two windows hidden, one retitled in

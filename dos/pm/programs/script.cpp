@@ -98,7 +98,8 @@ int main(int argc, char** argv) {
   }
 
   // The script's screen is the PC's: the session's display is put on the
-  // adapter, and the run starts it afresh in mode 3 as on the emulated one.
+  // adapter, and the run starts it afresh, setting mode 3 through the BIOS,
+  // as it starts the emulated one.
   const auto library = std::make_unique<popwin::Session>();
   library->display.machine.UseAdapter();
   const popwin::script::ScriptRun run = popwin::script::RunScript(script.bytes, *library);

@@ -35,11 +35,11 @@ class Machine {
     return *this;
   }
 
-  // From now on this machine is the adapter, in mode 3 with a blank screen
-  // (the BIOS's mode set).
+  // From now on this machine is the adapter, in the mode the BIOS has, the
+  // screen left as it is.
   void UseAdapter() {
     onAdapter_ = true;
-    adapter_.SetMode(emu::kMode80Color);
+    adapter_ = Adapter();
   }
   [[nodiscard]] bool OnAdapter() const { return onAdapter_; }
 
