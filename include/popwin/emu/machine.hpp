@@ -159,10 +159,11 @@ class Machine {
     std::memcpy(&word, four, sizeof word);
     std::uint8_t* const bytes = memory_.data() + kGuardBytes + offset;
     std::size_t i = 0;
-    // A long run, a whole rectangle of full rows, goes sixteen cells a turn,
-    // which the compiler makes its widest stores.
-    for (; i + 16 <= n; i += 16) {
-      for (std::size_t j = 0; j < 32; j += 8) std::memcpy(bytes + 2 * i + j, &word, 8);
+    // A long run, a whole rectangle of full rows, goes a cache line a turn,
+    // which the compiler makes its widest stores, with few steps of the
+    // loop's own beside them.
+    for (; i + 32 <= n; i += 32) {
+      for (std::size_t j = 0; j < 64; j += 8) std::memcpy(bytes + 2 * i + j, &word, 8);
     }
     for (; i + 4 <= n; i += 4) std::memcpy(bytes + 2 * i, &word, 8);
     for (; i < n; ++i) std::memcpy(bytes + 2 * i, &word, 2);
@@ -183,14 +184,20 @@ class Machine {
     for (std::size_t b = 0; b < sizeof pattern; ++b) pattern[b] = b % 2 == 0 ? 0xFF : 0x00;
     std::uint64_t chars = 0;
     std::memcpy(&chars, pattern, sizeof chars);
-    std::size_t i = 0;
-    for (; i + 8 <= n; i += 8) {
+    const auto paintEight = [bytes, chars, attrs](std::size_t first) {
       std::uint64_t words[2];
-      std::memcpy(words, bytes + 2 * i, sizeof words);
+      std::memcpy(words, bytes + 2 * first, sizeof words);
       words[0] = (words[0] & chars) | attrs;
       words[1] = (words[1] & chars) | attrs;
-      std::memcpy(bytes + 2 * i, words, sizeof words);
+      std::memcpy(bytes + 2 * first, words, sizeof words);
+    };
+    std::size_t i = 0;
+    // A long run, a whole rectangle of full rows, goes a cache line a turn,
+    // so that the loop's own steps are few beside the cells'.
+    for (; i + 32 <= n; i += 32) {
+      for (std::size_t j = 0; j < 32; j += 8) paintEight(i + j);
     }
+    for (; i + 8 <= n; i += 8) paintEight(i);
     for (; i < n; ++i) bytes[2 * i + 1] = attr;
   }
 
@@ -286,6 +293,8 @@ class Machine {
   // Where video memory holds a cell's two bytes in the order of a cell word
   // in memory, character byte first, a run copies as bytes.
   static constexpr bool kCellsAsStored = std::endian::native == std::endian::little;
+  static constexpr std::size_t kMemoryAlignment = __STDCPP_DEFAULT_NEW_ALIGNMENT__;
+  static_assert(kGuardBytes % kMemoryAlignment == 0, "the screen starts as aligned as the memory");
 
   // Marks a call of the status port's source for its duration, also when
   // the source stops the run by an exception.
@@ -345,7 +354,13 @@ class Machine {
   KeySource keys_{};
   PointerSource pointer_{};
   std::optional<Key> lookAhead_;
-  std::array<std::uint8_t, kGuardBytes + kMaxScreenBytes + kGuardBytes> memory_{};
+  // As aligned as an allocation is without asking for more (16 bytes on
+  // x86-64), the guard bytes a multiple of it: a run of whole rows is then
+  // stored in aligned words, none split across two cache lines, and a
+  // machine made by new needs no allocation of a wider alignment, which not
+  // every runtime has.
+  alignas(kMemoryAlignment)
+      std::array<std::uint8_t, kGuardBytes + kMaxScreenBytes + kGuardBytes> memory_{};
 };
 
 // Installs a key source for the object's lifetime, then puts back the one
