@@ -16,6 +16,7 @@
 #include <cstring>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "bench/setup.hpp"
@@ -23,6 +24,7 @@
 #include "demo/demo.hpp"
 #include "popwin/emu/retrace_clock.hpp"
 #include "popwin/screen/text.hpp"
+#include "term/pacer.hpp"
 
 namespace popwin::bench {
 
@@ -201,6 +203,50 @@ void BM_LiveDemoLongestCycle(benchmark::State& state) {
   state.counters["predicted_ns"] = PredictedCycleSeconds(line) * 1e9;
 }
 
+// What a shown frame costs at the least on the machine that runs this,
+// whatever the front-end does: the live display's sleep to a frame's time
+// (one colour frame from the last), and with range(0) = 1 the write of a
+// present's 800 bytes after it to a pseudo-terminal whose other end a thread
+// reads, as a terminal does. The processor time is this thread's alone, a
+// sleep's and a write's; the paced demo's figure above less the unpaced one
+// is about this times the frames it shows (some 250 for its 50 lines).
+void BM_LiveFrameWake(benchmark::State& state) {
+  const bool writes = state.range(0) == 1;
+  const int master = posix_openpt(O_RDWR | O_NOCTTY);
+  if (master < 0 || grantpt(master) != 0 || unlockpt(master) != 0) {
+    state.SkipWithError("no pseudo-terminal");
+    return;
+  }
+  const int slave = open(ptsname(master), O_RDWR | O_NOCTTY);
+  std::thread reader([master] {
+    char buffer[4096];
+    while (read(master, buffer, sizeof buffer) > 0) {
+    }
+  });
+  const std::string present(800, 'x');
+  const term::WallClock wall = term::MonotonicClock();
+  const auto frame = std::chrono::duration_cast<std::chrono::nanoseconds>(
+      std::chrono::duration<double>(1 / emu::FrameRate(emu::kColorTiming)));
+  std::chrono::nanoseconds due = wall.now(wall.context);
+  for (auto _ : state) {
+    due += frame;
+    wall.sleepUntil(wall.context, due);
+    if (writes && write(slave, present.data(), present.size()) < 0) {
+      state.SkipWithError("the write failed");
+      break;
+    }
+  }
+  close(slave);
+  reader.join();
+  close(master);
+}
+
+BENCHMARK(BM_LiveFrameWake)
+    ->Arg(0)
+    ->Arg(1)
+    ->Iterations(120)
+    ->UseRealTime()
+    ->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_LiveDemoFiftyLines)
     ->Args({1, kLineGapMs})
     ->Args({0, kLineGapMs})
