@@ -6,7 +6,9 @@
 #
 # Script k (from 1) runs as Sk.PWS, with what it printed in WORK_DIR/c/Ok.TXT
 # and its errorlevel in WORK_DIR/c/Ek.TXT; WORK_DIR/scripts.txt lists the
-# scripts in that order, for the comparison with popwin-script.
+# scripts in that order, for the comparison with popwin-script. The command
+# lines the runner refuses follow (REFUSEn.TXT, REFUSEn.ST), one a line in
+# WORK_DIR/refused.txt.
 set -euo pipefail
 programs=$1
 work=$2
@@ -33,6 +35,13 @@ for script in "$source"/examples/*.pws "$source"/tests/golden/*.pws; do
   cp "$script" "$work/c/S$k.PWS"
   printf '%s\n' "$script" >> "$work/scripts.txt"
   commands+=("POPSCRPT S$k.PWS > O$k.TXT" "CALL STATUS.BAT E$k.TXT")
+done
+
+refused=("--svg S1.SVG S1.PWS" "--html=S1.HTM S1.PWS" "--live S1.PWS" "NOSUCH.PWS")
+: > "$work/refused.txt"
+for n in "${!refused[@]}"; do
+  printf '%s\n' "${refused[$n]}" >> "$work/refused.txt"
+  commands+=("POPSCRPT ${refused[$n]} > REFUSE$n.TXT" "CALL STATUS.BAT REFUSE$n.ST")
 done
 
 {

@@ -70,5 +70,26 @@ TEST(DosScriptTest, EveryExampleAndGoldenPrintsAndEndsAsPopwinScript) {
   }
 }
 
+// The pictures and the live terminal are refused on DOS with status 2, a
+// script that cannot be read with 1, and none of them prints or writes
+// anything.
+TEST(DosScriptTest, RefusesWhatDosHasNotAndAScriptItCannotRead) {
+  const fs::path work = POPWIN_DOS_SCRIPT_WORK;
+  const std::vector<std::string> commandLines = Lines(FileBytes(work / "refused.txt"));
+  const std::vector<int> statuses = {2, 2, 2, 1};
+  ASSERT_EQ(commandLines.size(), statuses.size());
+  for (std::size_t n = 0; n < commandLines.size(); ++n) {
+    SCOPED_TRACE(commandLines[n]);
+    const std::string number = std::to_string(n);
+    std::istringstream status(FileBytes(work / "c" / ("REFUSE" + number + ".ST")));
+    int dosStatus = -1;
+    status >> dosStatus;
+    EXPECT_EQ(dosStatus, statuses[n]);
+    EXPECT_EQ(FileBytes(work / "c" / ("REFUSE" + number + ".TXT")), "");
+  }
+  EXPECT_FALSE(fs::exists(work / "c" / "S1.SVG"));
+  EXPECT_FALSE(fs::exists(work / "c" / "S1.HTM"));
+}
+
 }  // namespace
 }  // namespace popwin::script
