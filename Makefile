@@ -181,8 +181,11 @@ dos:
 	cmake -S . -B $(DOS_BUILD) $(GENERATOR) -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/dos/toolchain.cmake
 	cmake --build $(DOS_BUILD)
 
+# DOS_PROGRAM=POPDEMO.COM or POPDESK.EXE shows another of them.
+DOS_PROGRAM ?= POPDEMO.EXE
+
 dos-run: dos
-	dos/run.sh $(DOS_BUILD)
+	dos/run.sh $(DOS_BUILD) $(DOS_PROGRAM)
 
 # Formatting with the repository's .clang-format; format-check is what CI runs.
 FORMAT_SOURCES = $(shell git ls-files '*.cpp' '*.hpp')
