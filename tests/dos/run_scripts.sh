@@ -38,6 +38,7 @@ for script in "$source"/examples/*.pws "$source"/tests/golden/*.pws; do
 done
 
 refused=("--svg S1.SVG S1.PWS" "--html=S1.HTM S1.PWS" "--live S1.PWS" "NOSUCH.PWS")
+commands+=("POPSCRPT --version > VERSION.TXT")
 : > "$work/refused.txt"
 for n in "${!refused[@]}"; do
   printf '%s\n' "${refused[$n]}" >> "$work/refused.txt"

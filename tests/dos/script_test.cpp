@@ -91,5 +91,10 @@ TEST(DosScriptTest, RefusesWhatDosHasNotAndAScriptItCannotRead) {
   EXPECT_FALSE(fs::exists(work / "c" / "S1.HTM"));
 }
 
+TEST(DosScriptTest, SaysItsVersionAsPopwinScriptDoes) {
+  EXPECT_EQ(FileBytes(fs::path(POPWIN_DOS_SCRIPT_WORK) / "c" / "VERSION.TXT"),
+            std::string("popwin-script ") + POPWIN_VERSION + "\n");
+}
+
 }  // namespace
 }  // namespace popwin::script

@@ -61,6 +61,10 @@ int main(int argc, char** argv) {
       std::fwrite(kUsage.data(), 1, kUsage.size(), stdout);
       return std::fflush(stdout) == 0 ? 0 : kFileStatus;
     }
+    if (arg == "--version") {
+      std::fputs("popwin-script " POPWIN_VERSION "\n", stdout);
+      return std::fflush(stdout) == 0 ? 0 : kFileStatus;
+    }
     const bool picture = arg.starts_with("--svg") || arg.starts_with("--html");
     if (picture || arg == "--live" || arg.starts_with("--pace")) {
       SayLine(std::string(arg.substr(0, arg.find('='))) +
