@@ -191,17 +191,25 @@ void PlaceLines(Display& target, WindowTable& table, std::int16_t win, const std
     NewLineOn(target, table, win);
     col = cursorCol;
   };
+  // The cursor inside the line keeps every sum below in range, and a chunk
+  // always has room. Each turn leaves it inside: behind a chunk that ends
+  // before the line's last column, or at column 1 after an advance.
+  if (col < 1 || col > lineWidth) return;
   while (next != end) {
-    // The cursor inside the line keeps every sum below in range, and a
-    // chunk always has room.
-    if (col < 1 || col > lineWidth) break;
     const bool blank = *next == kBlank;
     int n = ChunkLength(next, end, blank);
     // A word that would take the cursor past the integers stops the
     // operation: PlaceChunks stops there.
     if (col + n > 32767) break;
-    if (col + n - 1 > lineWidth && n > lineWidth) n = lineWidth - col + 1;
-    if (col + n - 1 > lineWidth) newLine();
+    // A chunk longer than a line is cut where this one ends and fills it;
+    // one that only does not fit goes to the next line.
+    if (col + n - 1 > lineWidth) {
+      if (n > lineWidth) {
+        n = lineWidth - col + 1;
+      } else {
+        newLine();
+      }
+    }
     // A blank dropped at column 1 opens a line, so the chunks of a line
     // lie one after the other in the text as on the screen.
     if (n == 1 && blank && col == 1) {
