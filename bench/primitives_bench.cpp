@@ -168,18 +168,25 @@ BENCHMARK(BM_SaveRectLimit);
 BENCHMARK(BM_RestoreRect);
 BENCHMARK(BM_RestoreRectLimit);
 
-// Within twice the memory limit, with the BIOS query, the retrace wait on the
-// unpaced port and every check in place.
+// Close to the memory limit, with the BIOS query, the retrace wait on the
+// unpaced port and every check in place: a rectangle of whole rows within
+// 1.5 times it, a text within twice (its fixed cost is most of 80 cells').
 void AddPrimitiveGoals() {
-  for (const char* name : {"BM_PutText/80", "BM_PutText/2000", "BM_FillRect", "BM_PaintRect",
-                           "BM_SaveRect", "BM_RestoreRect"}) {
+  struct Primitive {
+    const char* name;
+    double goal;
+  };
+  for (const auto& [name, goal] :
+       {Primitive{"BM_PutText/80", 2}, Primitive{"BM_PutText/2000", 2},
+        Primitive{"BM_FillRect", 1.5}, Primitive{"BM_PaintRect", 1.5},
+        Primitive{"BM_SaveRect", 1.5}, Primitive{"BM_RestoreRect", 1.5}}) {
     const std::string figure = name;
     const std::size_t slash = figure.find('/');
     const std::string limit = slash == std::string::npos
                                   ? figure + "Limit"
                                   : figure.substr(0, slash) + "Limit" + figure.substr(slash);
-    AddGoal(
-        Goal{figure.substr(3) + " vs memory", Measure{figure, ""}, Measure{limit, ""}, 0, 2, "ns"});
+    AddGoal(Goal{figure.substr(3) + " vs memory", Measure{figure, ""}, Measure{limit, ""}, 0, goal,
+                 "ns"});
   }
 }
 
