@@ -118,12 +118,13 @@ BENCHMARK(BM_PeerCycle)->POPWIN_LINE_LENGTHS;
 BENCHMARK(BM_PeerTermCycle)->UseManualTime()->POPWIN_LINE_LENGTHS;
 BENCHMARK(BM_PeerFullRedraw)->UseManualTime();
 
-// At least five times faster than the peer: popwin / peer at most 0.2.
+// At least five times faster than the peer: popwin / peer at most 0.2; the
+// longest cycle, where the peer's cost per character is highest, ten times.
 void AddPeerGoals() {
   AddGoal(Goal{"open+title+remove vs peer", Measure{"BM_OpenTitleRemove/0", ""},
                Measure{"BM_PeerOpenTitleRemove", ""}, 0, 0.2, "ns"});
   AddGoal(Goal{"demo cycle 255 vs peer, in memory", Measure{"BM_DemoCycle/255", ""},
-               Measure{"BM_PeerCycle/255", ""}, 0, 0.2, "ns"});
+               Measure{"BM_PeerCycle/255", ""}, 0, 0.1, "ns"});
   AddGoal(Goal{"demo cycle 80 vs peer, in memory", Measure{"BM_DemoCycle/80", ""},
                Measure{"BM_PeerCycle/80", ""}, 0, 0.2, "ns"});
 }
