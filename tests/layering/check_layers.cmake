@@ -110,6 +110,19 @@ foreach(layer common emu screen window term)
   endforeach()
 endforeach()
 
+# The library's lower layers are the same source for every machine they are
+# built for (the terminal's, the page's, the PC's): what differs lives in the
+# machine's own target, so the only conditional they may hold is on one of
+# the project's own build settings.
+foreach(layer common screen window)
+  lines_naming(${layer} "^[ \t]*#[ \t]*(if|ifdef|ifndef|elif)([^A-Za-z_]|$)" conditionals)
+  foreach(entry IN LISTS conditionals)
+    if(NOT entry MATCHES "^[^:]+: [ \t]*#[ \t]*(ifdef|ifndef)[ \t]+POPWIN_[A-Z_]+[ \t]*$")
+      list(APPEND violations "${entry}: a conditional on the machine or the compiler")
+    endif()
+  endforeach()
+endforeach()
+
 if(violations)
   list(JOIN violations "\n  " report)
   message(FATAL_ERROR "layering violated:\n  ${report}")
