@@ -12,6 +12,7 @@
 #include <new>
 
 #include "dos/pm/dos.hpp"
+#include "dos/runtime/heap.hpp"
 
 extern "C" {
 // Placed by pm.ld.
@@ -80,71 +81,13 @@ std::size_t Length(const char* text) {
   Terminate(status);
 }
 
-// First fit over a list of free blocks kept in address order, so that a
-// block given back merges with its neighbours. Every block starts with its
-// size.
-struct FreeBlock {
-  std::size_t size;
-  FreeBlock* next;
-};
+// From the end of the image to the end of the memory DOS gave the program.
+FirstFitHeap<16, 0x7FFF0000u> heap;
 
-constexpr std::size_t kAlign = 16;
-constexpr std::size_t kHeader = kAlign;
-
-FreeBlock* freeList = nullptr;
-
-void PrepareHeap(char* start, char* end) {
-  auto* all = reinterpret_cast<FreeBlock*>(start);
-  all->size = static_cast<std::size_t>(end - start);
-  all->next = nullptr;
-  freeList = all;
-}
-
-void* Allocate(std::size_t bytes) {
-  if (bytes > 0x7FFF0000u) return nullptr;
-  const std::size_t need = (bytes + kHeader + kAlign - 1) / kAlign * kAlign;
-  for (FreeBlock** link = &freeList; *link != nullptr; link = &(*link)->next) {
-    FreeBlock* block = *link;
-    if (block->size < need) continue;
-    if (block->size - need >= sizeof(FreeBlock) + kAlign) {
-      auto* rest = reinterpret_cast<FreeBlock*>(reinterpret_cast<char*>(block) + need);
-      rest->size = block->size - need;
-      rest->next = block->next;
-      *link = rest;
-      block->size = need;
-    } else {
-      *link = block->next;
-    }
-    return reinterpret_cast<char*>(block) + kHeader;
-  }
-  return nullptr;
-}
-
-FreeBlock* BlockOf(void* pointer) {
-  return reinterpret_cast<FreeBlock*>(static_cast<char*>(pointer) - kHeader);
-}
-
-void Release(void* pointer) {
-  if (pointer == nullptr) return;
-  FreeBlock* block = BlockOf(pointer);
-  FreeBlock** link = &freeList;
-  while (*link != nullptr && *link < block) link = &(*link)->next;
-  block->next = *link;
-  *link = block;
-  const auto endOf = [](FreeBlock* b) { return reinterpret_cast<char*>(b) + b->size; };
-  if (block->next != nullptr && endOf(block) == reinterpret_cast<char*>(block->next)) {
-    block->size += block->next->size;
-    block->next = block->next->next;
-  }
-  if (link != &freeList) {
-    auto* before =
-        reinterpret_cast<FreeBlock*>(reinterpret_cast<char*>(link) - offsetof(FreeBlock, next));
-    if (endOf(before) == reinterpret_cast<char*>(block)) {
-      before->size += block->size;
-      before->next = block->next;
-    }
-  }
-}
+void PrepareHeap(char* start, char* end) { heap.Prepare(start, end); }
+void* Allocate(std::size_t bytes) { return heap.Allocate(bytes); }
+void Release(void* pointer) { heap.Release(pointer); }
+std::size_t Capacity(void* pointer) { return decltype(heap)::Capacity(pointer); }
 
 }  // namespace
 
@@ -233,7 +176,7 @@ void* calloc(std::size_t count, std::size_t size) {
 }
 void* realloc(void* block, std::size_t bytes) {
   if (block == nullptr) return malloc(bytes);
-  const std::size_t had = popwin::dos::BlockOf(block)->size - popwin::dos::kHeader;
+  const std::size_t had = popwin::dos::Capacity(block);
   if (bytes <= had) return block;
   void* grown = malloc(bytes);
   if (grown != nullptr) {

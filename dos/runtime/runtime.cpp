@@ -11,6 +11,7 @@
 #include <new>
 
 #include "dos/runtime/dos.hpp"
+#include "dos/runtime/heap.hpp"
 #include "dos/runtime/output.hpp"
 
 // Placed by exe.ld: the free bytes between the zeroed storage and the stack.
@@ -35,71 +36,20 @@ namespace {
   Terminate(status);
 }
 
-// First fit over a list of free blocks kept in address order, so that a
-// block given back merges with its neighbours and the heap does not wear
-// into pieces over a long run. Every block starts with its size.
-struct FreeBlock {
-  std::size_t size;
-  FreeBlock* next;
-};
-
-constexpr std::size_t kAlign = 8;
-constexpr std::size_t kHeader = kAlign;
-
-FreeBlock* freeList = nullptr;
+// The data segment's free part, prepared on the first request: static
+// constructors may allocate before anything else runs.
+FirstFitHeap<8, 0xFFF0> heap;
 bool heapReady = false;
 
-void PrepareHeap() {
-  auto* all = reinterpret_cast<FreeBlock*>(__heap_start);
-  all->size = static_cast<std::size_t>(__heap_end - __heap_start);
-  all->next = nullptr;
-  freeList = all;
-  heapReady = true;
-}
-
 void* Allocate(std::size_t bytes) {
-  if (!heapReady) PrepareHeap();
-  if (bytes > 0xFFF0) return nullptr;
-  const std::size_t need = (bytes + kHeader + kAlign - 1) / kAlign * kAlign;
-  for (FreeBlock** link = &freeList; *link != nullptr; link = &(*link)->next) {
-    FreeBlock* block = *link;
-    if (block->size < need) continue;
-    if (block->size - need >= sizeof(FreeBlock) + kAlign) {
-      auto* rest = reinterpret_cast<FreeBlock*>(reinterpret_cast<char*>(block) + need);
-      rest->size = block->size - need;
-      rest->next = block->next;
-      *link = rest;
-      block->size = need;
-    } else {
-      *link = block->next;
-    }
-    return reinterpret_cast<char*>(block) + kHeader;
+  if (!heapReady) {
+    heap.Prepare(__heap_start, __heap_end);
+    heapReady = true;
   }
-  return nullptr;
+  return heap.Allocate(bytes);
 }
 
-void Release(void* pointer) {
-  if (pointer == nullptr) return;
-  auto* block = reinterpret_cast<FreeBlock*>(static_cast<char*>(pointer) - kHeader);
-  FreeBlock** link = &freeList;
-  while (*link != nullptr && *link < block) link = &(*link)->next;
-  block->next = *link;
-  *link = block;
-  const auto endOf = [](FreeBlock* b) { return reinterpret_cast<char*>(b) + b->size; };
-  if (block->next != nullptr && endOf(block) == reinterpret_cast<char*>(block->next)) {
-    block->size += block->next->size;
-    block->next = block->next->next;
-  }
-  if (link != &freeList) {
-    // The block before is the one whose `next` field `link` is.
-    auto* before =
-        reinterpret_cast<FreeBlock*>(reinterpret_cast<char*>(link) - offsetof(FreeBlock, next));
-    if (endOf(before) == reinterpret_cast<char*>(block)) {
-      before->size += block->size;
-      before->next = block->next;
-    }
-  }
-}
+void Release(void* pointer) { heap.Release(pointer); }
 
 }  // namespace
 
