@@ -12,7 +12,8 @@
 #include <new>
 
 #include "dos/pm/dos.hpp"
-#include "dos/runtime/heap.hpp"
+#include "dos/shared/heap.hpp"
+#include "dos/shared/output.hpp"
 
 extern "C" {
 // Placed by pm.ld.
@@ -32,32 +33,8 @@ namespace popwin::dos {
 
 namespace {
 
-// A write to standard output waits in a buffer, since each DOS write costs
-// two mode switches; a failed or short write is kept for the exit status.
-class BufferedOutput {
- public:
-  void Put(const char* data, std::size_t bytes) {
-    for (std::size_t k = 0; k < bytes; ++k) {
-      if (used_ == sizeof(buffer_)) static_cast<void>(Flush());
-      buffer_[used_++] = data[k];
-    }
-  }
-  bool Flush() {
-    if (used_ > 0) {
-      const Result result = Write(kStandardOutput, buffer_, used_);
-      if (result.failed || result.value != used_) failed_ = true;
-      used_ = 0;
-    }
-    return !failed_;
-  }
-
- private:
-  std::uint16_t used_ = 0;
-  bool failed_ = false;
-  char buffer_[4096];
-};
-
-BufferedOutput standardOutput;
+// A large buffer: each DOS write costs two mode switches.
+BufferedOutput<kStandardOutput, 4096> standardOutput;
 
 void WriteError(const char* data, std::size_t bytes) {
   static_cast<void>(standardOutput.Flush());

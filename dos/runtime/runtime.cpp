@@ -11,8 +11,8 @@
 #include <new>
 
 #include "dos/runtime/dos.hpp"
-#include "dos/runtime/heap.hpp"
-#include "dos/runtime/output.hpp"
+#include "dos/shared/heap.hpp"
+#include "dos/shared/output.hpp"
 
 // Placed by exe.ld: the free bytes between the zeroed storage and the stack.
 extern "C" char __heap_start[];
@@ -27,6 +27,10 @@ namespace popwin::dos {
 std::uint16_t PspSegment() { return dos_psp_segment; }
 
 namespace {
+
+// A small buffer: it lies in the one data segment beside the session.
+BufferedOutput<kStandardOutput, 512> standardOutput;
+[[nodiscard]] BufferedOutput<kStandardOutput, 512>& StandardOutput() { return standardOutput; }
 
 [[noreturn]] void Fatal(const char* message, std::uint8_t status) {
   StandardOutput().Flush();
