@@ -14,6 +14,7 @@
 #include "dos/pm/dos.hpp"
 #include "dos/shared/heap.hpp"
 #include "dos/shared/output.hpp"
+#include "dos/shared/support.hpp"
 
 extern "C" {
 // Placed by pm.ld.
@@ -53,20 +54,21 @@ std::size_t Length(const char* text) {
   return n;
 }
 
-[[noreturn]] void Fatal(const char* message, std::uint8_t status) {
-  WriteError(message, Length(message));
-  Terminate(status);
-}
-
 // From the end of the image to the end of the memory DOS gave the program.
 FirstFitHeap<16, 0x7FFF0000u> heap;
 
 void PrepareHeap(char* start, char* end) { heap.Prepare(start, end); }
-void* Allocate(std::size_t bytes) { return heap.Allocate(bytes); }
-void Release(void* pointer) { heap.Release(pointer); }
 std::size_t Capacity(void* pointer) { return decltype(heap)::Capacity(pointer); }
 
 }  // namespace
+
+void Fatal(const char* message, std::uint8_t status) {
+  WriteError(message, Length(message));
+  Terminate(status);
+}
+
+void* Allocate(std::size_t bytes) { return heap.Allocate(bytes); }
+void Release(void* pointer) { heap.Release(pointer); }
 
 bool FlushStandardOutput() { return standardOutput.Flush(); }
 
@@ -96,35 +98,6 @@ void* memset(void* target, int value, std::size_t bytes) {
   void* d = target;
   asm volatile("rep stosb" : "+D"(d), "+c"(bytes) : "a"(value) : "memory");
   return target;
-}
-
-int memcmp(const void* a, const void* b, std::size_t bytes) {
-  const auto* x = static_cast<const unsigned char*>(a);
-  const auto* y = static_cast<const unsigned char*>(b);
-  for (std::size_t k = 0; k < bytes; ++k) {
-    if (x[k] != y[k]) return x[k] < y[k] ? -1 : 1;
-  }
-  return 0;
-}
-
-void* memchr(const void* memory, int value, std::size_t bytes) {
-  const auto* p = static_cast<const unsigned char*>(memory);
-  for (std::size_t k = 0; k < bytes; ++k) {
-    if (p[k] == static_cast<unsigned char>(value)) return const_cast<unsigned char*>(p + k);
-  }
-  return nullptr;
-}
-
-std::size_t strlen(const char* text) { return popwin::dos::Length(text); }
-
-int strncmp(const char* a, const char* b, std::size_t bytes) {
-  for (std::size_t k = 0; k < bytes; ++k) {
-    const auto x = static_cast<unsigned char>(a[k]);
-    const auto y = static_cast<unsigned char>(b[k]);
-    if (x != y) return x < y ? -1 : 1;
-    if (x == 0) break;
-  }
-  return 0;
 }
 
 int strcmp(const char* a, const char* b) { return strncmp(a, b, static_cast<std::size_t>(-1)); }
@@ -179,32 +152,6 @@ void* __dso_handle = nullptr;
 // back all its memory.
 int __cxa_atexit(void (*)(void*), void*, void*) { return 0; }
 }
-
-// The heap. Running out of it ends the program: nothing in popwin can go on
-// without the memory it asked for.
-void* operator new(std::size_t bytes) {
-  void* block = popwin::dos::Allocate(bytes);
-  if (block == nullptr) popwin::dos::Fatal("popwin: out of memory\r\n", 1);
-  return block;
-}
-void* operator new[](std::size_t bytes) { return operator new(bytes); }
-void operator delete(void* block) noexcept { popwin::dos::Release(block); }
-void operator delete[](void* block) noexcept { popwin::dos::Release(block); }
-void operator delete(void* block, std::size_t) noexcept { popwin::dos::Release(block); }
-void operator delete[](void* block, std::size_t) noexcept { popwin::dos::Release(block); }
-
-// What libstdc++'s headers call where a hosted program would throw from its
-// library: a length past max_size() or an allocation that cannot be. Nothing
-// in popwin catches these; the run ends, as an uncaught one would end it.
-namespace std {
-void __throw_length_error(const char*) { popwin::dos::Fatal("popwin: length error\r\n", 3); }
-void __throw_bad_alloc() { popwin::dos::Fatal("popwin: out of memory\r\n", 1); }
-void __throw_bad_array_new_length() { popwin::dos::Fatal("popwin: out of memory\r\n", 1); }
-void __throw_logic_error(const char*) { popwin::dos::Fatal("popwin: logic error\r\n", 3); }
-void __throw_out_of_range_fmt(const char*, ...) {
-  popwin::dos::Fatal("popwin: out of range\r\n", 3);
-}
-}  // namespace std
 
 // An exception nothing catches: the short report, without the demangler the
 // hosted one prints the type with.

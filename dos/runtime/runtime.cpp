@@ -13,6 +13,7 @@
 #include "dos/runtime/dos.hpp"
 #include "dos/shared/heap.hpp"
 #include "dos/shared/output.hpp"
+#include "dos/shared/support.hpp"
 
 // Placed by exe.ld: the free bytes between the zeroed storage and the stack.
 extern "C" char __heap_start[];
@@ -32,18 +33,20 @@ namespace {
 BufferedOutput<kStandardOutput, 512> standardOutput;
 [[nodiscard]] BufferedOutput<kStandardOutput, 512>& StandardOutput() { return standardOutput; }
 
-[[noreturn]] void Fatal(const char* message, std::uint8_t status) {
+// The data segment's free part, prepared on the first request: static
+// constructors may allocate before anything else runs.
+FirstFitHeap<8, 0xFFF0> heap;
+bool heapReady = false;
+
+}  // namespace
+
+void Fatal(const char* message, std::uint8_t status) {
   StandardOutput().Flush();
   const char* end = message;
   while (*end != '\0') ++end;
   static_cast<void>(Write(kStandardError, message, static_cast<std::uint16_t>(end - message)));
   Terminate(status);
 }
-
-// The data segment's free part, prepared on the first request: static
-// constructors may allocate before anything else runs.
-FirstFitHeap<8, 0xFFF0> heap;
-bool heapReady = false;
 
 void* Allocate(std::size_t bytes) {
   if (!heapReady) {
@@ -54,8 +57,6 @@ void* Allocate(std::size_t bytes) {
 }
 
 void Release(void* pointer) { heap.Release(pointer); }
-
-}  // namespace
 
 }  // namespace popwin::dos
 
@@ -84,63 +85,8 @@ extern "C" void* memset(void* target, int value, std::size_t bytes) {
   return target;
 }
 
-extern "C" int memcmp(const void* a, const void* b, std::size_t bytes) {
-  const auto* x = static_cast<const unsigned char*>(a);
-  const auto* y = static_cast<const unsigned char*>(b);
-  for (std::size_t k = 0; k < bytes; ++k) {
-    if (x[k] != y[k]) return x[k] < y[k] ? -1 : 1;
-  }
-  return 0;
-}
-
-extern "C" void* memchr(const void* memory, int value, std::size_t bytes) {
-  const auto* p = static_cast<const unsigned char*>(memory);
-  for (std::size_t k = 0; k < bytes; ++k) {
-    if (p[k] == static_cast<unsigned char>(value)) return const_cast<unsigned char*>(p + k);
-  }
-  return nullptr;
-}
-
-extern "C" std::size_t strlen(const char* text) {
-  std::size_t n = 0;
-  while (text[n] != '\0') ++n;
-  return n;
-}
-
-extern "C" int strncmp(const char* a, const char* b, std::size_t bytes) {
-  for (std::size_t k = 0; k < bytes; ++k) {
-    const auto x = static_cast<unsigned char>(a[k]);
-    const auto y = static_cast<unsigned char>(b[k]);
-    if (x != y) return x < y ? -1 : 1;
-    if (x == 0) break;
-  }
-  return 0;
-}
-
-// The heap. Running out of it ends the program: nothing in popwin can go
-// on without the memory it asked for.
-void* operator new(std::size_t bytes) {
-  void* block = popwin::dos::Allocate(bytes);
-  if (block == nullptr) popwin::dos::Fatal("popwin: out of memory\r\n", 1);
-  return block;
-}
-void* operator new[](std::size_t bytes) { return operator new(bytes); }
-void operator delete(void* block) noexcept { popwin::dos::Release(block); }
-void operator delete[](void* block) noexcept { popwin::dos::Release(block); }
-void operator delete(void* block, std::size_t) noexcept { popwin::dos::Release(block); }
-void operator delete[](void* block, std::size_t) noexcept { popwin::dos::Release(block); }
-
-// What libstdc++'s headers call where a hosted program would throw: a length
-// past max_size() or an allocation that cannot be. Without exceptions the run
-// ends, as an uncaught one would end it.
+// The end of a run that std::terminate is asked for: the short report.
 namespace std {
-void __throw_length_error(const char*) { popwin::dos::Fatal("popwin: length error\r\n", 3); }
-void __throw_bad_alloc() { popwin::dos::Fatal("popwin: out of memory\r\n", 1); }
-void __throw_bad_array_new_length() { popwin::dos::Fatal("popwin: out of memory\r\n", 1); }
-void __throw_logic_error(const char*) { popwin::dos::Fatal("popwin: logic error\r\n", 3); }
-void __throw_out_of_range_fmt(const char*, ...) {
-  popwin::dos::Fatal("popwin: out of range\r\n", 3);
-}
 void terminate() noexcept { popwin::dos::Fatal("popwin: terminated\r\n", 3); }
 }  // namespace std
 
