@@ -12,6 +12,7 @@
 #include <new>
 
 #include "dos/pm/dos.hpp"
+#include "dos/shared/command_line.hpp"
 #include "dos/shared/heap.hpp"
 #include "dos/shared/output.hpp"
 #include "dos/shared/support.hpp"
@@ -305,38 +306,13 @@ void exit(int status) {
 }
 }
 
-int main(int argc, char** argv);
-
 namespace {
 
-// The command line as DOS keeps it, in the tail of the program segment
-// prefix (a length byte at 0x80, then the bytes up to a CR), split at blanks
-// and tabs: DOS has no quoting.
+// main with the command line from the program segment prefix.
 int RunMain() {
-  constexpr int kMaxArguments = 16;
-  static char tail[128];
-  static char* argv[kMaxArguments + 2];
   const std::uint32_t psp = std::uint32_t{pm_psp_segment} << 4;
-  const std::uint8_t length = popwin::pm::LinearByte(psp + 0x80);
-  int n = 0;
-  for (; n < length && n < 127; ++n) {
-    const auto byte =
-        static_cast<char>(popwin::pm::LinearByte(psp + 0x81 + static_cast<std::uint32_t>(n)));
-    if (byte == '\r') break;
-    tail[n] = byte;
-  }
-  tail[n] = '\0';
-  static char name[] = "";
-  int argc = 0;
-  argv[argc++] = name;
-  for (char* at = tail; *at != '\0' && argc <= kMaxArguments;) {
-    while (*at == ' ' || *at == '\t') *at++ = '\0';
-    if (*at == '\0') break;
-    argv[argc++] = at;
-    while (*at != '\0' && *at != ' ' && *at != '\t') ++at;
-  }
-  argv[argc] = nullptr;
-  return main(argc, argv);
+  return popwin::dos::RunMainWithCommandLine(
+      [psp](std::uint16_t offset) { return popwin::pm::LinearByte(psp + offset); });
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <new>
 
 #include "dos/runtime/dos.hpp"
+#include "dos/shared/command_line.hpp"
 #include "dos/shared/heap.hpp"
 #include "dos/shared/output.hpp"
 #include "dos/shared/support.hpp"
@@ -198,35 +199,10 @@ void exit(int status) {
 void abort() { popwin::dos::Fatal("popwin: aborted\r\n", 3); }
 }
 
-int main(int argc, char** argv);
-
-// The command line as DOS keeps it, in the tail of the program segment
-// prefix (a length byte at 0x80, then the bytes up to a CR), split at blanks
-// and tabs: DOS has no quoting.
+// main with the command line from the program segment prefix.
 extern "C" int DosMain() {
-  constexpr int kMaxArguments = 16;
-  static char tail[128];
-  static char* argv[kMaxArguments + 2];
   const std::uint16_t psp = popwin::dos::PspSegment();
-  const std::uint8_t length = popwin::dos::FarByte(psp, 0x80);
-  int n = 0;
-  for (; n < length && n < 127; ++n) {
-    const auto byte =
-        static_cast<char>(popwin::dos::FarByte(psp, static_cast<std::uint16_t>(0x81 + n)));
-    if (byte == '\r') break;
-    tail[n] = byte;
-  }
-  tail[n] = '\0';
-  static char name[] = "";
-  int argc = 0;
-  argv[argc++] = name;
-  for (char* at = tail; *at != '\0' && argc <= kMaxArguments;) {
-    while (*at == ' ' || *at == '\t') *at++ = '\0';
-    if (*at == '\0') break;
-    argv[argc++] = at;
-    while (*at != '\0' && *at != ' ' && *at != '\t') ++at;
-  }
-  argv[argc] = nullptr;
-  const int status = main(argc, argv);
+  const int status = popwin::dos::RunMainWithCommandLine(
+      [psp](std::uint16_t offset) { return popwin::dos::FarByte(psp, offset); });
   exit(status);
 }
