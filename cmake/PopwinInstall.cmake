@@ -15,16 +15,53 @@ install(DIRECTORY "${PROJECT_SOURCE_DIR}/include/popwin" DESTINATION ${CMAKE_INS
 # The header that names the build's machine, from the machine's own folder.
 install(FILES "${PROJECT_SOURCE_DIR}/emu/include/popwin/machine.hpp"
         DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/popwin)
+# Who signs the package and its changelog: Debian's own settings for that,
+# DEBFULLNAME with DEBEMAIL (or EMAIL), where they are given. Without an
+# address the package still builds, but Debian's checker calls its contact
+# malformed.
+set(maintainerDefault "The popwin developers")
+foreach(variable DEBEMAIL EMAIL)
+  if("$ENV{${variable}}" MATCHES "<.*@.*>")
+    set(maintainerDefault "$ENV{${variable}}")
+    break()
+  elseif("$ENV{${variable}}" MATCHES "@")
+    set(maintainerDefault "$ENV{DEBFULLNAME} <$ENV{${variable}}>")
+    string(STRIP "${maintainerDefault}" maintainerDefault)
+    break()
+  endif()
+endforeach()
+set(POPWIN_PACKAGE_MAINTAINER "${maintainerDefault}"
+    CACHE STRING "Name <address> that signs the Debian package and its changelog")
+
+# Installed pages and changelogs are compressed, as man and Debian expect,
+# when the configuring writes them; -n leaves out the name and time, so that
+# the same text gives the same bytes.
+find_program(POPWIN_GZIP gzip REQUIRED)
+function(popwin_compressed source)
+  execute_process(COMMAND "${POPWIN_GZIP}" -9nkf "${source}" RESULT_VARIABLE status)
+  if(NOT status EQUAL 0)
+    message(FATAL_ERROR "gzip could not compress ${source}: ${status}")
+  endif()
+endfunction()
+
 # Each page carries the version of the build that installs it.
 foreach(program popwin-demo popwin-desk popwin-script)
   if(TARGET ${program})
     install(TARGETS ${program} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
     configure_file("${PROJECT_SOURCE_DIR}/docs/man/${program}.1.in"
                    "${PROJECT_BINARY_DIR}/man/${program}.1" @ONLY)
-    install(FILES "${PROJECT_BINARY_DIR}/man/${program}.1"
+    popwin_compressed("${PROJECT_BINARY_DIR}/man/${program}.1")
+    install(FILES "${PROJECT_BINARY_DIR}/man/${program}.1.gz"
             DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
   endif()
 endforeach()
+
+include(PopwinDebianChangelog)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/CHANGELOG.md")
+popwin_debian_changelog("${PROJECT_SOURCE_DIR}/CHANGELOG.md" "${PROJECT_BINARY_DIR}/changelog"
+                        "${POPWIN_PACKAGE_MAINTAINER}")
+popwin_compressed("${PROJECT_BINARY_DIR}/changelog")
+install(FILES "${PROJECT_BINARY_DIR}/changelog.gz" DESTINATION ${CMAKE_INSTALL_DOCDIR})
 
 # The licence as it stands, and again in the machine-readable form Debian
 # looks for as the package's copyright file.

@@ -69,10 +69,10 @@ string(REGEX MATCHALL "\\./[^\n]*[^/\n]\n" shipped "${output}")
 string(REPLACE "\n" "" shipped "${shipped}")
 set(wanted
   ./usr/bin/popwin-demo ./usr/bin/popwin-desk ./usr/bin/popwin-script
-  ./usr/share/man/man1/popwin-demo.1 ./usr/share/man/man1/popwin-desk.1
-  ./usr/share/man/man1/popwin-script.1
+  ./usr/share/man/man1/popwin-demo.1.gz ./usr/share/man/man1/popwin-desk.1.gz
+  ./usr/share/man/man1/popwin-script.1.gz
   ./usr/share/doc/popwin/LICENSE ./usr/share/doc/popwin/copyright
-  ./usr/share/doc/popwin/CHANGELOG.md
+  ./usr/share/doc/popwin/CHANGELOG.md ./usr/share/doc/popwin/changelog.gz
   ./usr/include/popwin/window.hpp ./usr/include/popwin/screen.hpp ./usr/include/popwin/term.hpp
   ./usr/${LIBDIR}/libpopwin_window.a ./usr/${LIBDIR}/libpopwin_screen.a ./usr/${LIBDIR}/libpopwin_emu.a
   ./usr/${LIBDIR}/libpopwin_common.a ./usr/${LIBDIR}/libpopwin_term.a
@@ -115,16 +115,24 @@ endif()
 
 # The version, everywhere it shows.
 set(versions "dpkg-deb -f Version|${debVersion}")
+find_program(readelf readelf REQUIRED)
 foreach(program popwin-demo popwin-desk popwin-script)
   run("${program} --version" "${root}/usr/bin/${program}" --version)
   string(STRIP "${output}" said)
   if(NOT said STREQUAL "${program} ${VERSION}")
     problem("${program} --version says \"${said}\", not \"${program} ${VERSION}\"")
   endif()
-  file(STRINGS "${root}/usr/share/man/man1/${program}.1" heading REGEX "^\\.TH ")
-  string(REGEX MATCH "\"popwin ([^\"]*)\"" named "${heading}")
+  run("readelf -S ${program}" "${readelf}" -S "${root}/usr/bin/${program}")
+  if(output MATCHES "\\.symtab")
+    problem("usr/bin/${program} keeps its symbol table")
+  endif()
+  run("gzip -dc ${program}.1.gz" gzip -dc "${root}/usr/share/man/man1/${program}.1.gz")
+  string(REGEX MATCH "\n\\.TH [^\n]*\"popwin ([^\"]*)\"" named "\n${output}")
   list(APPEND versions "${program}.1|${CMAKE_MATCH_1}")
 endforeach()
+run("gzip -dc changelog.gz" gzip -dc "${root}/usr/share/doc/popwin/changelog.gz")
+string(REGEX MATCH "^popwin \\(([^)]*)\\) " named "${output}")
+list(APPEND versions "changelog.gz's first entry|${CMAKE_MATCH_1}")
 run("pkg-config --modversion popwin" "${CMAKE_COMMAND}" -E env
     "PKG_CONFIG_PATH=${root}/usr/${LIBDIR}/pkgconfig" "${PKG_CONFIG}" --modversion popwin)
 string(STRIP "${output}" pcVersion)

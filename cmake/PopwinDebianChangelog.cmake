@@ -1,0 +1,96 @@
+# CHANGELOG.md again as a Debian changelog, which a native package carries
+# as usr/share/doc/popwin/changelog.gz: one entry a version, newest first,
+# each of its points a `*` item wrapped to the width Debian's tools expect,
+# signed by the package's maintainer. The date is the build's, or
+# SOURCE_DATE_EPOCH's where that is set, so that a rebuild can give the same
+# bytes.
+
+# `text` broken at blanks into lines of at most `width` characters, the first
+# led by `first` and the others by `rest`.
+function(popwin_wrap_words result text first rest width)
+  string(REGEX REPLACE "[ \n]+" ";" words "${text}")
+  set(wrapped "")
+  set(line "${first}")
+  set(lead "${first}")
+  foreach(word IN LISTS words)
+    if(word STREQUAL "")
+      continue()
+    endif()
+    string(LENGTH "${line} ${word}" length)
+    if(line STREQUAL lead)
+      string(APPEND line "${word}")
+    elseif(length GREATER width)
+      string(APPEND wrapped "${line}\n")
+      set(line "${rest}${word}")
+      set(lead "${rest}")
+    else()
+      string(APPEND line " ${word}")
+    endif()
+  endforeach()
+  string(APPEND wrapped "${line}\n")
+  set(${result} "${wrapped}" PARENT_SCOPE)
+endfunction()
+
+function(popwin_debian_changelog markdown output maintainer)
+  # A semicolon would split CMake's lists and a bracket stop them from
+  # splitting: each is carried as another byte while the lines are taken
+  # apart.
+  string(ASCII 1 semicolon)
+  string(ASCII 2 openBracket)
+  string(ASCII 3 closeBracket)
+  file(READ "${markdown}" text)
+  string(REPLACE ";" "${semicolon}" text "${text}")
+  string(REPLACE "[" "${openBracket}" text "${text}")
+  string(REPLACE "]" "${closeBracket}" text "${text}")
+  string(REPLACE "\n" ";" lines "${text}")
+  string(TIMESTAMP date "%a, %d %b %Y %H:%M:%S +0000" UTC)
+  set(changelog "")
+  set(version "")
+  set(point "")
+  set(points "")
+  # What the lines so far of a version give, added when the next version or
+  # the file's end closes it.
+  macro(close_point)
+    if(NOT point STREQUAL "")
+      popwin_wrap_words(item "${point}" "  * " "    " 79)
+      string(APPEND points "${item}")
+      set(point "")
+    endif()
+  endmacro()
+  macro(close_version)
+    close_point()
+    if(NOT version STREQUAL "")
+      if(points STREQUAL "")
+        set(points "  * Version ${version}.\n")
+      endif()
+      string(APPEND changelog "popwin (${version}) unstable; urgency=medium\n\n${points}\n"
+             " -- ${maintainer}  ${date}\n\n")
+    endif()
+    set(points "")
+  endmacro()
+  foreach(line IN LISTS lines)
+    if(line MATCHES "^## ([^ ]+)")
+      close_version()
+      set(version "${CMAKE_MATCH_1}")
+    elseif(version STREQUAL "")
+      continue()
+    elseif(line MATCHES "^- (.*)")
+      close_point()
+      set(point "${CMAKE_MATCH_1}")
+    elseif(line MATCHES "^  +(.*)" AND NOT point STREQUAL "")
+      string(APPEND point " ${CMAKE_MATCH_1}")
+    elseif(NOT line STREQUAL "")
+      # A paragraph of a version's own is one more point.
+      close_point()
+      set(point "${line}")
+    endif()
+  endforeach()
+  close_version()
+  string(REGEX REPLACE "\n\n$" "\n" changelog "${changelog}")
+  # Markdown's code quotes mean nothing in a plain-text changelog.
+  string(REPLACE "`" "" changelog "${changelog}")
+  string(REPLACE "${semicolon}" ";" changelog "${changelog}")
+  string(REPLACE "${openBracket}" "[" changelog "${changelog}")
+  string(REPLACE "${closeBracket}" "]" changelog "${changelog}")
+  file(CONFIGURE OUTPUT "${output}" CONTENT "${changelog}" @ONLY)
+endfunction()
