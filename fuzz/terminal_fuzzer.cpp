@@ -1,10 +1,10 @@
 // Runs arbitrary bytes as a terminal would send them to the desk: through the
-// curses library's decoding of keys, escape sequences and mouse reports,
-// then the front-end's turning of them into PC key words and mouse events,
-// to the desk's actions on its windows. The curses library reads a pipe
-// here instead of a terminal; every key request takes what is left in it and
-// its end is the end of input. A crash, a sanitizer report, a runtime error
-// of the desk or a broken guard is a finding.
+// curses library's decoding of keys and escape sequences and the front-end's
+// own reading of mouse reports, then the front-end's turning of them into PC
+// key words and mouse events, to the desk's actions on its windows. The
+// curses library reads a pipe here instead of a terminal; every key request
+// takes what is left in it and its end is the end of input. A crash, a sanitizer report, a runtime
+// error of the desk or a broken guard is a finding.
 #include <curses.h>
 #include <fcntl.h>
 #include <unistd.h>
@@ -16,7 +16,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
-#include <span>
 
 #include "desk/desk.hpp"
 #include "fuzz/fresh_library.hpp"
@@ -40,49 +39,31 @@ Tally tally(kOutcomes);
 
 int writeEnd = -1;
 
-// The curses library of this system (ncurses 6.4 as Debian ships it) smashes
-// its own stack on an SGR mouse report of 33 parameters or more (`ESC [ < 0
-// ; 1 ; 1 ... M`): its reading of the report, inside get_wch, aborts the
-// program. That is its fault, recorded in docs/reliability.md, and no popwin
-// code runs before it; inputs that hold such a report are passed over, so
-// that the fuzzer goes on looking for popwin's own. What follows ESC [ < up
-// to the M or m that ends it counts, each byte but a digit taken as a
-// separator, since the library splits on more than ';'.
-bool HoldsAnSgrReportTheLibraryCannotRead(std::span<const std::uint8_t> input) {
-  constexpr int kSeparatorsItTakes = 31;
-  for (std::size_t at = 0; at + 2 < input.size(); ++at) {
-    if (input[at] != 0x1B || input[at + 1] != '[' || input[at + 2] != '<') continue;
-    int separators = 0;
-    for (std::size_t next = at + 3; next < input.size(); ++next) {
-      if (input[next] == 'M' || input[next] == 'm') break;
-      if (input[next] < '0' || input[next] > '9') ++separators;
-    }
-    if (separators >= kSeparatorsItTakes) return true;
-  }
-  return false;
-}
-
-// As the live terminal reads a key: a mouse report, an Escape that may start
-// an Alt key, or a key of the PC keyboard; nothing for what it has no word
-// for. Ctrl-C stops the run, as it stops a live one.
+// As the live terminal reads a key: an Escape that may start an Alt key or
+// a mouse report, the rest of a report underway, or a key of the PC
+// keyboard; nothing for what it has no word for. Ctrl-C stops the run, as
+// it stops a live one, and so does an input that ends inside a report.
 emu::Key NextTerminalKey(void* /*context*/) {
   for (;;) {
-    wint_t code = 0;
-    const int kind = get_wch(&code);
-    if (kind == ERR || (kind == OK && code == kCtrlC)) {
-      return emu::Key::Of(emu::Key::Kind::EndOfInput);
-    }
-    if (kind == KEY_CODE_YES && code == KEY_RESIZE) continue;
     std::optional<emu::Key> key;
-    if (kind == KEY_CODE_YES && code == KEY_MOUSE) {
-      key = term::KeyOfMouse();
-      if (key) tally.Returned(2);
-    } else if (kind == OK && code == 0x1B) {
-      key = term::KeyAfterEscape();
+    if (term::MouseReportUnderway()) {
+      key = term::ReadOnInMouseReport();
+      if (!key && term::MouseReportUnderway()) return emu::Key::Of(emu::Key::Kind::EndOfInput);
     } else {
-      key = term::KeyOfCurses(kind, code);
+      wint_t code = 0;
+      const int kind = get_wch(&code);
+      if (kind == ERR || (kind == OK && code == kCtrlC)) {
+        return emu::Key::Of(emu::Key::Kind::EndOfInput);
+      }
+      if (kind == KEY_CODE_YES && code == KEY_RESIZE) continue;
+      // The library's own reading of mouse reports has overrun its stack;
+      // the front-end keeps every report from it.
+      if (kind == KEY_CODE_YES && code == KEY_MOUSE)
+        Broken("get_wch", "the library read a mouse report");
+      key = kind == OK && code == 0x1B ? term::KeyAfterEscape() : term::KeyOfCurses(kind, code);
     }
     if (key) {
+      if (key->word == term::kMouseKeyWord) tally.Returned(2);
       tally.Returned(1);
       return *key;
     }
@@ -140,10 +121,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   using namespace popwin;
   using namespace popwin::fuzz;
   size = std::min(size, kLongestInput);
-  if (HoldsAnSgrReportTheLibraryCannotRead(std::span(data, size))) return 0;
   if (::write(writeEnd, data, size) != static_cast<ssize_t>(size)) Broken("input", "short write");
   emu::Machine& machine = FreshLibrary();
-  term::ForgetMouseEvents();
+  // No report underway, button held or event queued from the input before.
+  term::StartMouse();
   machine.SetKeySource(emu::KeySource{NextTerminalKey, nullptr, nullptr});
   try {
     desk::Desk desk(desk::PointerSource{term::kMouseKeyWord, TakePointer, term::ForgetMouseEvents});

@@ -5,6 +5,7 @@
 #include <array>
 
 #include "popwin/screen/cp437.hpp"
+#include "term/mouse.hpp"
 
 namespace popwin::term {
 
@@ -86,16 +87,36 @@ std::optional<emu::Key> AltKeyOfCurses(int kind, wint_t code) {
   return emu::Key::Pressed(word);
 }
 
-emu::Key KeyAfterEscape() {
+namespace {
+
+// Back to the curses library's queue, to be read next; the last put back is
+// read first.
+void PutBack(int kind, wint_t code) {
+  if (kind == KEY_CODE_YES) {
+    ungetch(static_cast<int>(code));
+  } else {
+    unget_wch(static_cast<wchar_t>(code));
+  }
+}
+
+}  // namespace
+
+std::optional<emu::Key> KeyAfterEscape() {
   wint_t next = 0;
   const int kind = get_wch(&next);
   if (kind == ERR) return emu::Key::Of(emu::Key::Kind::Escape);
   if (const std::optional<emu::Key> alt = AltKeyOfCurses(kind, next)) return *alt;
-  if (kind == KEY_CODE_YES) {
-    ungetch(static_cast<int>(next));
-  } else {
-    unget_wch(static_cast<wchar_t>(next));
+  if (kind == OK && next == L'[') {
+    // The library gave the Escape alone, so no key of its table goes on so
+    // (the mouse's prefix is out of it: see StartMouse). The third character
+    // tells a mouse report from an Escape and two characters; nothing there
+    // yet is no report, since the library has waited for the rest of a key.
+    wint_t third = 0;
+    const int thirdKind = get_wch(&third);
+    if (IntroducesMouseReport(thirdKind, third)) return ReadMouseReport(third);
+    if (thirdKind != ERR) PutBack(thirdKind, third);
   }
+  PutBack(kind, next);
   return emu::Key::Of(emu::Key::Kind::Escape);
 }
 

@@ -25,8 +25,9 @@ namespace popwin::term {
 
 // For the terminal front-end: the key an Escape read from the curses
 // library stands for, looking at once (without waiting) at what follows it.
-// A following letter or digit makes the pair one Alt key; anything else is
-// put back to be read as a key of its own.
-[[nodiscard]] emu::Key KeyAfterEscape();
+// A following letter or digit makes the pair one Alt key; '[' and '<' or
+// 'M' begin a mouse report, read as ReadMouseReport reads it (nothing, or
+// the mouse's key); anything else is put back to be read as keys of its own.
+[[nodiscard]] std::optional<emu::Key> KeyAfterEscape();
 
 }  // namespace popwin::term

@@ -13,13 +13,10 @@ namespace {
 // Enough for the presses and releases of several quick clicks; a run of
 // moves takes one place.
 constexpr std::size_t kQueueLength = 32;
-// More than the curses library keeps between two reads.
-constexpr std::size_t kRunLength = 16;
 
-// The left button's press and release, never merged into a click, since a
-// drag is a press at one cell and a release at another; and its moves, which
-// terminals in button-event mode report while it is held.
-// The wheel's turns come as presses of buttons 4 and 5.
+// What the curses library is asked for, so that it switches the terminal's
+// mouse mode on (the mode is the description's): the left button, its moves
+// and the wheel. It decodes none of the reports; they are read here.
 constexpr mmask_t kReportedEvents =
     BUTTON1_PRESSED | BUTTON1_RELEASED | REPORT_MOUSE_POSITION | BUTTON4_PRESSED | BUTTON5_PRESSED;
 
@@ -30,6 +27,7 @@ constexpr const char* kPlainMouseOff = "\033[?1000l";
 struct MouseState {
   bool wanted = false;
   bool active = false;
+  MouseReportReader reports;
   std::array<MouseEvent, kQueueLength> queue{};
   std::size_t first = 0;
   std::size_t count = 0;
@@ -77,34 +75,20 @@ void ForgetMouseEvents() {
   mouse.count = 0;
 }
 
-std::optional<MouseEvent> MouseEventOf(unsigned long buttonState, int y, int x) {
-  MouseEvent event;
-  event.row = y + 1;
-  event.col = x + 1;
-  // A press or release comes with the position bit set by some terminals;
-  // what the button did wins over where it is.
-  if ((buttonState & BUTTON1_PRESSED) != 0) {
-    event.action = MouseEvent::Action::Press;
-  } else if ((buttonState & BUTTON1_RELEASED) != 0) {
-    event.action = MouseEvent::Action::Release;
-  } else if ((buttonState & BUTTON4_PRESSED) != 0) {
-    event.action = MouseEvent::Action::WheelUp;
-  } else if ((buttonState & BUTTON5_PRESSED) != 0) {
-    event.action = MouseEvent::Action::WheelDown;
-  } else if ((buttonState & REPORT_MOUSE_POSITION) != 0) {
-    event.action = MouseEvent::Action::Move;
-  } else {
-    return std::nullopt;
-  }
-  return event;
-}
-
 void StartMouse() {
   ForgetMouseEvents();
+  mouse.reports.Reset();
   mouse.active = false;
-  if (!mouse.wanted) return;
-  mouseinterval(0);
-  mouse.active = mousemask(kReportedEvents, nullptr) != 0;
+  if (mouse.wanted) {
+    mouseinterval(0);
+    mouse.active = mousemask(kReportedEvents, nullptr) != 0;
+  }
+  // The library keeps the mouse's prefix in its key table, disabled there
+  // while the mode is off and enabled again as it is switched on: back in
+  // the table first, then out of it for good, so that no switching brings
+  // it back.
+  keyok(KEY_MOUSE, TRUE);
+  define_key(nullptr, KEY_MOUSE);
 }
 
 std::string MouseRestoreBytes() {
@@ -118,22 +102,37 @@ std::string MouseRestoreBytes() {
   return off != nullptr ? std::string(off) : std::string(kPlainMouseOff);
 }
 
-std::optional<emu::Key> KeyOfMouse() {
-  // Reports that came in together are one KEY_MOUSE, and getmouse gives
-  // their events newest first, until none is left: all of them are read,
-  // then queued oldest first, so that a release is never taken for what
-  // came before it.
-  std::array<MouseEvent, kRunLength> run{};
-  std::size_t count = 0;
-  MEVENT event{};
-  while (getmouse(&event) == OK) {
-    const std::optional<MouseEvent> decoded = MouseEventOf(event.bstate, event.y, event.x);
-    if (decoded && count < run.size()) run[count++] = *decoded;
-  }
-  if (!mouse.active || count == 0) return std::nullopt;
-  while (count > 0) Queue(run[--count]);
-  return emu::Key::Pressed(kMouseKeyWord);
+bool IntroducesMouseReport(int kind, wint_t code) {
+  return kind == OK && (code == L'<' || code == L'M');
 }
+
+std::optional<emu::Key> ReadMouseReport(wint_t introducer) {
+  mouse.reports.Begin(introducer == L'<' ? MouseReportReader::Form::Sgr
+                                         : MouseReportReader::Form::X10);
+  return ReadOnInMouseReport();
+}
+
+std::optional<emu::Key> ReadOnInMouseReport() {
+  while (mouse.reports.Underway()) {
+    // Bytes, not characters: the X10 form's values above 95 are bytes
+    // above 127 that are no UTF-8.
+    const int input = getch();
+    if (input == ERR) return std::nullopt;
+    const MouseReportStep step = mouse.reports.Feed(input);
+    if (step.kind == MouseReportStep::Kind::Cut) {
+      ungetch(input);
+      return std::nullopt;
+    }
+    if (step.kind == MouseReportStep::Kind::Ended) {
+      if (!mouse.active || !step.event) return std::nullopt;
+      Queue(*step.event);
+      return emu::Key::Pressed(kMouseKeyWord);
+    }
+  }
+  return std::nullopt;
+}
+
+bool MouseReportUnderway() { return mouse.reports.Underway(); }
 
 emu::PointerSource MousePointer() {
   const auto take = [](void*, emu::PointerEvent& pointer) {

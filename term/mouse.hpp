@@ -1,25 +1,19 @@
-// The mouse of a live run, through the curses library's mouse support: the
-// button presses, moves and releases it decodes, kept as plain events for a
-// program to take, with a key word in the keyboard's stream to say that one
-// is waiting.
+// The mouse of a live run: the terminal's mouse mode switched on and off by
+// the curses library, its reports read by the front-end itself (see
+// mouse_report.hpp), and the button presses, moves and releases they bring
+// kept as plain events for a program to take, with a key word in the
+// keyboard's stream to say that one is waiting.
 #pragma once
 
 #include <cstdint>
+#include <cwchar>
 #include <optional>
 #include <string>
 
 #include "popwin/emu/keys.hpp"
+#include "term/mouse_report.hpp"
 
 namespace popwin::term {
-
-// What the left button or the wheel did, at a cell of the terminal counted from 1, 1 at
-// its top-left corner (where the emulated screen's row 1, column 1 is).
-struct MouseEvent {
-  enum class Action : std::uint8_t { Press, Move, Release, WheelUp, WheelDown };
-  Action action = Action::Press;
-  int row = 0;
-  int col = 0;
-};
 
 // The word a key request gives when mouse events have come in: its scan code
 // is one no PC key has and its character 0, so a reader of keys that knows
@@ -39,25 +33,36 @@ void WantMouse();
 // passes over them (a pop-up) had the keyboard.
 void ForgetMouseEvents();
 
-// What the curses library's event means for the left button, from its
-// button state bits and 0-based cell: a press, a release, a move (any
-// report of the position), a turn of the wheel; nothing for the other
-// buttons.
-[[nodiscard]] std::optional<MouseEvent> MouseEventOf(unsigned long buttonState, int y, int x);
-
-// For the terminal front-end. StartMouse asks the terminal just taken over
-// for the mouse when WantMouse was called, and empties the queue;
-// MouseRestoreBytes is what gives a terminal's mouse back on a crash (empty
-// when the run does not ask for the mouse); KeyOfMouse reads the events the
-// curses library has when it gave KEY_MOUSE (one or several that came in
-// together), queues them in the order they came and gives the key of
-// kMouseKeyWord, or nothing when none is for the left button or no one
-// asked for the mouse.
+// For the terminal front-end. StartMouse, once the curses library has its
+// key table (keypad), asks the terminal just taken over for the mouse when
+// WantMouse was called, empties the queue, forgets any report underway and
+// the buttons held, and takes the mouse's reports away from the library's
+// key table in every run, asked for or not: its own reading of them has
+// overrun its stack on a long report, so they come in as plain characters
+// after an Escape and are read by ReadMouseReport. The library still
+// switches the terminal's mouse mode on, off around a suspend and at the
+// end. MouseRestoreBytes is what gives a terminal's mouse back on a crash
+// (empty when the run does not ask for the mouse).
 void StartMouse();
 // The queue as the machine's pointer, for a program that lets the library's
 // pop-ups have the mouse: Install it with SetPointerSource.
 [[nodiscard]] emu::PointerSource MousePointer();
 [[nodiscard]] std::string MouseRestoreBytes();
-[[nodiscard]] std::optional<emu::Key> KeyOfMouse();
+
+// Whether what get_wch gave after an Escape and '[' begins a mouse report:
+// '<' the SGR form, 'M' the X10 form.
+[[nodiscard]] bool IntroducesMouseReport(int kind, wint_t code);
+
+// Reads the report that `introducer` began, or (ReadOnInMouseReport) the
+// one underway, as far as the input there goes without waiting. Once the
+// report is whole and meant an event for the left button or the wheel, the
+// event is queued and the key of kMouseKeyWord given; nothing when no one
+// asked for the mouse, the report meant nothing for the left button, was
+// malformed (dropped whole), was cut by input that is no part of it (put
+// back to be read as a key), or is not whole yet: then MouseReportUnderway
+// says so, and its rest is to be read before any key.
+[[nodiscard]] std::optional<emu::Key> ReadMouseReport(wint_t introducer);
+[[nodiscard]] std::optional<emu::Key> ReadOnInMouseReport();
+[[nodiscard]] bool MouseReportUnderway();
 
 }  // namespace popwin::term

@@ -99,14 +99,16 @@ bool Terminal::TakeOver() {
     ReleaseSignals();
     return false;
   }
-  StartMouse();
-  SetCrashRestoreBytes(CrashRestoreBytes());
   cbreak();
   noecho();
   nonl();
   intrflush(stdscr, FALSE);
   keypad(stdscr, TRUE);
   nodelay(stdscr, TRUE);
+  // After keypad, which gives the library its key table, so that the
+  // mouse's prefix can be taken out of it.
+  StartMouse();
+  SetCrashRestoreBytes(CrashRestoreBytes());
   // Keys are read when the program asks for them, never in the middle of a
   // present: without this the curses library polls the keyboard before each
   // changed line and sends the line on its own to be able to stop there.

@@ -17,9 +17,9 @@ namespace {
 
 constexpr wint_t kCtrlC = 0x03;
 
-// A mouse event comes in among the keys and is read there.
+// A mouse report comes in among the keys, after an Escape, and is read
+// there.
 std::optional<emu::Key> KeyOfInput(int kind, wint_t code) {
-  if (kind == KEY_CODE_YES && code == KEY_MOUSE) return KeyOfMouse();
   if (kind == OK && code == 0x1B) return KeyAfterEscape();
   return KeyOfCurses(kind, code);
 }
@@ -72,21 +72,32 @@ emu::Key Terminal::NextKey() {
       continue;
     }
     Present();
-    wint_t code = 0;
-    const int kind = get_wch(&code);
-    if (kind == ERR) {
-      if (!WaitForInputOrSignal(STDIN_FILENO)) Stop(128 + SIGHUP);
-      continue;
+    std::optional<emu::Key> key;
+    if (MouseReportUnderway()) {
+      // The rest of a mouse report the terminal sent in pieces comes before
+      // any key.
+      key = ReadOnInMouseReport();
+      if (!key && MouseReportUnderway() && !WaitForInputOrSignal(STDIN_FILENO)) {
+        Stop(128 + SIGHUP);
+      }
+    } else {
+      wint_t code = 0;
+      const int kind = get_wch(&code);
+      if (kind == ERR) {
+        if (!WaitForInputOrSignal(STDIN_FILENO)) Stop(128 + SIGHUP);
+        continue;
+      }
+      if (kind == KEY_CODE_YES && code == KEY_RESIZE) {
+        FollowTerminalSize();
+        continue;
+      }
+      if (kind == OK && code == kCtrlC) {
+        Stop(128 + SIGINT);
+        continue;
+      }
+      key = KeyOfInput(kind, code);
     }
-    if (kind == KEY_CODE_YES && code == KEY_RESIZE) {
-      FollowTerminalSize();
-      continue;
-    }
-    if (kind == OK && code == kCtrlC) {
-      Stop(128 + SIGINT);
-      continue;
-    }
-    if (const std::optional<emu::Key> key = KeyOfInput(kind, code)) {
+    if (key) {
       if (pacer_ != nullptr) pacer_->Resume();
       return *key;
     }
@@ -108,6 +119,12 @@ bool Terminal::KeyReady() {
   if (tooSmall_) return false;
   Present();
   for (;;) {
+    if (MouseReportUnderway()) {
+      pending_ = ReadOnInMouseReport();
+      if (pending_) return true;
+      if (MouseReportUnderway()) return false;
+      continue;
+    }
     wint_t code = 0;
     const int kind = get_wch(&code);
     if (kind == ERR) return false;

@@ -1,6 +1,6 @@
 // popwin-desk live in a terminal emulator (tmux): driven by keys and by the
-// mouse reports a terminal sends (xterm's SGR form, which the curses
-// library decodes), read back cell by cell, and the terminal checked to be
+// mouse reports a terminal sends (xterm's SGR form, and the X10 form, which
+// the front-end reads), read back cell by cell, and the terminal checked to be
 // as it was found once the desk is gone.
 #include <gtest/gtest.h>
 
@@ -219,6 +219,36 @@ TEST_F(DeskTerminalTest, AClickRaisesAWindowAndDraggingItsTopFrameLineMovesIt) {
   ASSERT_TRUE(WaitForCells(5, 4, kNotesRow)) << session.Capture();
   ASSERT_TRUE(WaitForCells(3, 4, kNotesTop)) << session.Capture();
 
+  session.Press("C-c");
+  ExpectTerminalAsFound(130);
+}
+
+// A report of 40 parameters, which the curses library's own reading once
+// overran its stack on, typed into the desk: it is dropped whole, the desk
+// runs on, and clicks still raise windows, in the SGR form and the X10 form
+// alike.
+TEST_F(DeskTerminalTest, AnOverLongMouseReportIsDroppedAndClicksStillWork) {
+  Start();
+  TmuxSession& session = *session_;
+  std::string forty = "\x1b[<0";
+  for (int parameter = 1; parameter < 40; ++parameter) forty += ";1";
+  session.Type(forty + "M");
+  Click(13, 40);
+  ASSERT_TRUE(session.WaitFor(
+      [](const std::string& capture) {
+        return CellAt(ParsePaneCells(capture), 12, 59).glyph == "│";
+      },
+      true))
+      << session.Capture();
+  // Menu raised again by a click inside it at row 16, column 65, as the X10
+  // form reports it: each value a byte plus 32.
+  session.Type("\x1b[M a0\x1b[M#a0");
+  ASSERT_TRUE(session.WaitFor(
+      [](const std::string& capture) {
+        return CellAt(ParsePaneCells(capture), 12, 59).glyph == "u";
+      },
+      true))
+      << session.Capture();
   session.Press("C-c");
   ExpectTerminalAsFound(130);
 }
