@@ -159,9 +159,9 @@ TEST(MouseReportTest, InputThatIsNoPartOfAReportCutsIt) {
     std::string begun;
     int input;
   };
-  for (const Case& c : {Case{"<", 0x1B}, Case{"<0;1", 0x03}, Case{"<0;1;1", 0x7F},
-                        Case{"<0;1", 0xC3}, Case{"<0", KEY_UP}, Case{"M", 0x1B},
-                        Case{"M  ", 0x0D}, Case{"M ", KEY_RESIZE}}) {
+  for (const Case& c :
+       {Case{"<", 0x1B}, Case{"<0;1", 0x03}, Case{"<0;1;1", 0x7F}, Case{"<0;1", 0xC3},
+        Case{"<0", KEY_UP}, Case{"M", 0x1B}, Case{"M  ", 0x0D}, Case{"M ", KEY_RESIZE}}) {
     SCOPED_TRACE(testing::Message() << "report ESC [ " << c.begun << " then " << c.input);
     MouseReportReader reader;
     reader.Begin(c.begun[0] == '<' ? MouseReportReader::Form::Sgr : MouseReportReader::Form::X10);
