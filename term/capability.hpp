@@ -3,7 +3,10 @@
 // text.
 #pragma once
 
+#include <array>
+#include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace popwin::term {
 
@@ -20,5 +23,34 @@ namespace popwin::term {
 // column sent as a character ('$', '<') would be taken for padding. Null
 // appends nothing.
 void AppendCapability(std::string& bytes, const char* capability, int first = 0, int second = 0);
+
+// A capability of the shape nearly every terminal's cursor movements and
+// erasures have (text, `%i`, the first and second parameters in decimal,
+// no padding), taken apart once so that putting the parameters in is
+// appending text and digits: a full redraw sends hundreds of movements,
+// each to another place.
+class DecimalCapability {
+ public:
+  // False, and nothing kept, where the capability has any other shape:
+  // that one goes through AppendCapability.
+  bool Compile(std::string_view capability);
+  [[nodiscard]] bool Compiled() const { return compiled_; }
+  // What AppendCapability appends for the capability compiled.
+  void Append(std::string& bytes, int first, int second) const;
+
+ private:
+  // Text, then the parameter (1 or 2; 0 after the last text).
+  struct Piece {
+    std::uint8_t from = 0;
+    std::uint8_t to = 0;
+    std::uint8_t parameter = 0;
+  };
+  static constexpr std::size_t kMaxPieces = 4;
+  std::array<char, 32> text_{};
+  std::array<Piece, kMaxPieces> pieces_{};
+  std::uint8_t count_ = 0;
+  bool increment_ = false;
+  bool compiled_ = false;
+};
 
 }  // namespace popwin::term

@@ -7,17 +7,22 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 
 #include "popwin/emu/machine.hpp"
 #include "popwin/screen/cp437.hpp"
+#include "term/capability.hpp"
 #include "term/palette.hpp"
 
 namespace popwin::term {
 
 class CellOutput {
  public:
+  // No mode a machine has: a look not learnt yet.
+  static constexpr std::uint8_t kNoMode = 0xFF;
+
   // Reads the capabilities of the description loaded (the curses screen
   // made); capabilities the terminal lacks are left out. The terminal's
   // cursor and style are taken as unknown.
@@ -30,16 +35,36 @@ class CellOutput {
   // write was left off): its cursor and style are unknown again.
   void Forget();
 
+  // How an attribute looks in the mode of the present.
+  struct Look {
+    CellStyle style;
+    bool backgroundOnly = false;  // a blank shows only the background
+    std::uint8_t mode = kNoMode;  // the mode it was learnt in
+  };
+  // The look of `attr` in `mode`: for a present that asks several things of
+  // one cell, asked once.
+  const Look& LookOf(std::uint8_t attr, std::uint8_t mode) {
+    const Look& look = looks_[attr];
+    if (look.mode != mode) Learn(attr, mode);
+    return look;
+  }
+
   // A cell at a 0-based row and column, in the style of `attr` in `mode`.
-  // Inline: a present of a scrolled window sends hundreds.
   void Cell(int row, int col, std::uint8_t code, std::uint8_t attr, std::uint8_t mode) {
-    const Look& look = LookOf(attr, mode);
+    Cell(row, col, code, LookOf(attr, mode));
+  }
+  // The same with the look of its attribute. Inline: a present of a
+  // scrolled window sends hundreds, and a full redraw two thousand.
+  void Cell(int row, int col, std::uint8_t code, const Look& look) {
     if (row != row_ || col != col_) MoveTo(row, col);
     const bool blank = IsBlank(look, code);
     if (blank && look.backgroundOnly) {
       if (!ShowsAsBlank(look.style.background)) SwitchForBlank(look.style.background);
-    } else if (!styleKnown_ || !SameLook(style_, look.style)) {
-      Switch(look.style);
+    } else if (&look != styleLook_) {
+      // Not the look last switched to: another attribute may still look
+      // the same.
+      if (!styleKnown_ || !SameLook(style_, look.style)) Switch(look.style);
+      styleLook_ = &look;
     }
     if (blank) {
       bytes_ += ' ';
@@ -58,9 +83,15 @@ class CellOutput {
   // neither underlined nor reversed, whose foreground, boldness and blinking
   // no one can see.
   [[nodiscard]] bool ShowsBackgroundOnly(std::uint8_t code, std::uint8_t attr, std::uint8_t mode) {
-    const Look& look = LookOf(attr, mode);
+    return ShowsBackgroundOnly(code, LookOf(attr, mode));
+  }
+  [[nodiscard]] static bool ShowsBackgroundOnly(std::uint8_t code, const Look& look) {
     return look.backgroundOnly && IsBlank(look, code);
   }
+  // How many of `cells` (a code and an attribute byte each, as video memory
+  // holds them) from the first on show nothing but `background`.
+  [[nodiscard]] int BlankRun(std::span<const std::uint8_t> cells, int background,
+                             std::uint8_t mode);
   // The cell's background as the terminal shows it.
   [[nodiscard]] int BackgroundOf(std::uint8_t attr, std::uint8_t mode) {
     return LookOf(attr, mode).style.background;
@@ -81,17 +112,13 @@ class CellOutput {
   [[nodiscard]] const std::string& Bytes() const { return bytes_; }
 
  private:
-  // How an attribute looks in the mode of the present.
-  struct Look {
-    CellStyle style;
-    bool backgroundOnly = false;  // a blank shows only the background
-  };
   // A capability string with its parameters put in, kept so that the
   // description's formatter, costly a call, runs once for each value.
   struct Formatted {
     std::array<char, 22> bytes{};
     std::uint8_t size = 0;
     bool known = false;
+    bool joinable = false;  // a rendition AppendStyle may join
   };
   struct FormattedColour {
     Formatted sequence;
@@ -118,10 +145,6 @@ class CellOutput {
   [[nodiscard]] bool ShowsAsBlank(int background) const {
     return styleKnown_ && style_.background == background && !style_.reverse && !style_.underline;
   }
-  const Look& LookOf(std::uint8_t attr, std::uint8_t mode) {
-    if (mode != looksMode_ || !looksKnown_[attr]) Learn(attr, mode);
-    return looks_[attr];
-  }
   void Learn(std::uint8_t attr, std::uint8_t mode);
 
   void MoveTo(int row, int col);
@@ -131,17 +154,24 @@ class CellOutput {
   void SwitchForBlank(int background);
   // A select-graphic-rendition sequence, joined with the one before it
   // where both are plain parameters.
-  void AppendStyle(std::string_view sequence);
-  void AppendStyleCapability(const std::string& capability);
+  void AppendStyle(std::string_view sequence) {
+    AppendStyle(sequence, JoinableRendition(sequence));
+  }
+  void AppendStyle(std::string_view sequence, bool joinable);
+  static bool JoinableRendition(std::string_view sequence);
   // Formats into `kept` unless it holds the bytes already; false when they
   // cannot be kept.
   bool Fill(Formatted& kept, const std::string& capability, int first, int second);
-  void AppendFormatted(Formatted& kept, const std::string& capability, int first, int second);
+  void AppendFormatted(const DecimalCapability& quick, Formatted& kept,
+                       const std::string& capability, int first, int second);
   void AppendColour(std::array<FormattedColour, kKeptColours>& kept, const std::string& capability,
                     int colour);
 
   ColourDepth depth_ = ColourDepth::Monochrome;
-  std::string cup_, cuf_, ech_, el_, sgr0_, bold_, blink_, smul_, rev_, setaf_, setab_;
+  std::string cup_, cuf_, ech_, el_, setaf_, setab_;
+  // The renditions without parameters, their padding already interpreted.
+  std::string sgr0_, bold_, blink_, smul_, rev_;
+  DecimalCapability quickCup_, quickCuf_, quickEch_;
   bool backColourErase_ = false;
   std::string bytes_;
   // A capability's bytes on their way into bytes_.
@@ -150,12 +180,13 @@ class CellOutput {
   int col_ = -1;
   bool styleKnown_ = false;
   CellStyle style_;
+  // The look whose style is style_ as Cell last found or switched it, so
+  // that the cells after it in the same attribute compare nothing.
+  const Look* styleLook_ = nullptr;
   // Where the select-graphic-rendition sequence last appended ends, so that
   // the next one can join it: one sequence with both parameters.
   std::size_t joinableAt_ = std::string::npos;
-  std::uint8_t looksMode_ = 0xFF;
   std::array<Look, 256> looks_{};
-  std::array<bool, 256> looksKnown_{};
   std::array<FormattedColour, kKeptColours> foregrounds_{};
   std::array<FormattedColour, kKeptColours> backgrounds_{};
   std::array<Formatted, kKeptRows * kKeptColumns> cursorMoves_{};

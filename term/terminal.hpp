@@ -101,7 +101,6 @@ class Terminal {
   [[nodiscard]] bool ShowsChange() const;
   void DrawNotice();
   bool WriteAll(const std::string& bytes);
-  int BlanksFrom(int row, int col, int background, std::uint8_t mode);
   void FollowTerminalSize();
   void ShowSizeMessage();
 

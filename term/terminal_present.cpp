@@ -71,27 +71,6 @@ bool Terminal::WriteAll(const std::string& bytes) {
   return false;
 }
 
-// How far from `col` on the cells of a row are blanks showing the background
-// `background` alone, changed or not: they can be erased as one.
-int Terminal::BlanksFrom(int row, int col, int background, std::uint8_t mode) {
-  const emu::Machine& machine = display_.machine;
-  const std::span<const std::uint8_t> screen = machine.Screen();
-  const int columns = machine.Columns();
-  const auto rowStart = static_cast<std::size_t>(row) * static_cast<std::size_t>(columns) * 2;
-  int end = col;
-  while (end < columns) {
-    const std::size_t at = rowStart + static_cast<std::size_t>(end) * 2;
-    const std::uint8_t code = screen[at];
-    const std::uint8_t attr = screen[at + 1];
-    if (!output_.ShowsBackgroundOnly(code, attr, mode) ||
-        output_.BackgroundOf(attr, mode) != background) {
-      break;
-    }
-    ++end;
-  }
-  return end - col;
-}
-
 // Sends the cells that changed since the last present, the notice and the
 // console cursor, in one write.
 void Terminal::Present() {
@@ -101,6 +80,8 @@ void Terminal::Present() {
   // Erasing to the end of a row would reach past the emulated screen on a
   // wider terminal.
   const bool rowsEndTogether = COLS == machine.Columns();
+  const std::span<const std::uint8_t> screen = machine.Screen();
+  const auto columns = static_cast<std::size_t>(machine.Columns());
   int lastRow = -1;
   int nextCol = 0;
   // On the row of the last cell drawn: the cells erased, and the blanks
@@ -108,18 +89,25 @@ void Terminal::Present() {
   int erasedUntil = 0;
   int noRunUntil = 0;
   const int drawn =
-      shown_.Update(machine, [&](int row, int col, std::uint16_t cell, std::uint8_t mode) {
+      shown_.Update(machine, [&](int row, int col, std::uint16_t cell, std::uint8_t mode) -> int {
         if (row != lastRow) {
           erasedUntil = 0;
           noRunUntil = 0;
         }
-        if (col < erasedUntil) return;
-        if (lastCellScrolls_ && row == LINES - 1 && col == COLS - 1) return;
+        if (col < erasedUntil) return 0;
+        if (lastCellScrolls_ && row == LINES - 1 && col == COLS - 1) return 0;
         // A row of blanks of one background, as a full redraw and a window
         // moved away leave them, goes as one erasure.
-        if (col >= noRunUntil && output.ShowsBackgroundOnly(CellCode(cell), CellAttr(cell), mode)) {
-          const int background = output.BackgroundOf(CellAttr(cell), mode);
-          const int blanks = BlanksFrom(row, col, background, mode);
+        const CellOutput::Look& look = output.LookOf(CellAttr(cell), mode);
+        if (col >= noRunUntil && CellOutput::ShowsBackgroundOnly(CellCode(cell), look)) {
+          const int background = look.style.background;
+          // How far from here on the cells of the row, changed or not, show
+          // that background alone: they can be erased as one.
+          const int blanks = output.BlankRun(
+              screen.subspan(
+                  2 * (static_cast<std::size_t>(row) * columns + static_cast<std::size_t>(col)),
+                  2 * static_cast<std::size_t>(machine.Columns() - col)),
+              background, mode);
           const bool toEndOfRow = rowsEndTogether && col + blanks == machine.Columns();
           const int least = output.EraseThreshold(toEndOfRow, background);
           if (least > 0 && blanks >= least) {
@@ -127,7 +115,7 @@ void Terminal::Present() {
             lastRow = row;
             nextCol = col + blanks;
             erasedUntil = nextCol;
-            return;
+            return blanks - 1;
           }
           // Every later start in the same run is shorter still.
           noRunUntil = col + blanks;
@@ -141,9 +129,10 @@ void Terminal::Present() {
             output.Cell(row, between, CellCode(shown), CellAttr(shown), mode);
           }
         }
-        output.Cell(row, col, CellCode(cell), CellAttr(cell), mode);
+        output.Cell(row, col, CellCode(cell), look);
         lastRow = row;
         nextCol = col + 1;
+        return 0;
       });
   const ConsolePosition cursor = ConsoleCursor(display_);
   // Nothing to send: no cell changed and the cursor stayed (a frame in which
