@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 #include "popwin/screen/display.hpp"
 #include "popwin/window/table.hpp"
@@ -13,5 +14,36 @@ namespace popwin {
 // next interior row, or scrolls the interior of `target` up one row when it
 // is on the last row.
 void NewLineOn(Display& target, WindowTable& table, std::int16_t win);
+
+// The line advances of one window with what they read of the table read
+// once, for a run of advances in which nothing else changes the window:
+// each moves the cursor and scrolls as NewLineOn does, with the same BIOS
+// call.
+class LineAdvances {
+ public:
+  // None where NewLineOn could stop with an error in this window (no window
+  // open, a sum of its rows or columns past the integers): such advances are
+  // left to NewLineOn, which meets the error where it does.
+  [[nodiscard]] static std::optional<LineAdvances> Of(const WindowTable& table, std::int16_t win);
+
+  // NewLineOn's advance from `cursorRow`; the cursor column, which it puts at
+  // 1, is the caller's to set.
+  void Advance(Display& target, std::int16_t& cursorRow) const {
+    if (cursorRow < lastRow_) {
+      ++cursorRow;
+      return;
+    }
+    if (scrolls_) Scroll(target);
+  }
+
+ private:
+  LineAdvances() = default;
+  void Scroll(Display& target) const;
+
+  // The interior row from which an advance scrolls instead of moving down.
+  std::int16_t lastRow_ = 0;
+  bool scrolls_ = false;
+  std::uint8_t attr_ = 0, top_ = 0, left_ = 0, bottom_ = 0, right_ = 0;
+};
 
 }  // namespace popwin

@@ -2,6 +2,7 @@
 #include <bit>
 #include <cstdint>
 #include <cstring>
+#include <optional>
 #include <utility>
 
 #include "popwin/common/checked.hpp"
@@ -145,13 +146,20 @@ int ChunkLength(const char* from, const char* end, bool blank) {
   return static_cast<int>(at - from);
 }
 
+bool IsBlank(char c) { return c == kBlank; }
+
 // The same placing while nothing can tell one text from several
-// (TextsWatched): the chunks that follow each other on one line are written
-// as one text when the line ends, the same cells in the same order. It takes
-// chunks while no check of the operation could fail, the cursor inside the
-// line, and leaves the rest of `remaining` to PlaceChunks, which then meets
-// any failure where the operation meets it, with every chunk before it
-// written.
+// (TextsWatched), a line at a time: the chunks a line takes are written as
+// one text when it ends, the same cells in the same order. Where a line
+// ends follows from the characters about its last columns alone, so the
+// chunks before need no look of their own: the chunk that reaches the last
+// column but one or the last ends the line behind it; one that runs past the
+// last goes to the next line, or is cut there when it is longer than a whole
+// line. It takes the text only where no check of the operation could fail
+// (attribute in range, every row and column sum of the window in range, the
+// cursor inside a line of at least two columns, and no chunk able to take
+// the cursor past the integers) and otherwise leaves it all to PlaceChunks,
+// which then meets any failure where the operation meets it.
 void PlaceLines(Display& target, WindowTable& table, std::int16_t win, const std::int16_t& colour,
                 Text& remaining, std::int16_t lineWidth) {
   const int top = table.winRow[win];
@@ -161,71 +169,65 @@ void PlaceLines(Display& target, WindowTable& table, std::int16_t win, const std
   std::int16_t& cursorRow = table.winCursorRow[win];
   std::int16_t& cursorCol = table.winCursorCol[win];
   // A line advance leaves the cursor row where it is or moves it up to the
-  // last interior row, so these bounds hold for every chunk of the call.
+  // last interior row, so these bounds hold for every line of the call; a
+  // chunk is never longer than the text, and the cursor never right of the
+  // line, so neither can take it past the integers.
   const int lastRow = std::max<int>(cursorRow, table.winHeight[win] - 2);
-  if (!std::in_range<std::int16_t>(attr) || lineWidth < 1 || remaining.size() > 32767 ||
+  const int width = lineWidth;
+  int col = cursorCol;
+  const std::optional<LineAdvances> advances = LineAdvances::Of(table, win);
+  if (!advances || !std::in_range<std::int16_t>(attr) || width < 2 ||
+      remaining.size() > static_cast<std::size_t>(32767 - width) ||
       !std::in_range<std::int16_t>(top + lastRow) ||
       !std::in_range<std::int16_t>(top + cursorRow) ||
-      !std::in_range<std::int16_t>(left + lineWidth + 1)) {
+      !std::in_range<std::int16_t>(left + width + 1) || col < 1 || col > width) {
     return;
   }
-  // The cursor and the rest of the text are kept here while the chunks are
-  // taken, and are the table's and the caller's again at every line advance
-  // and at the end.
-  int col = cursorCol;
   const char* next = remaining.data();
   const char* const end = next + remaining.size();
-  const char* lineStart = nullptr;
-  int lineRow = 0;
-  int lineCol = 0;
-  const auto endLine = [&] {
-    if (lineStart == nullptr) return;
-    PutText(target, static_cast<std::int16_t>(lineRow), static_cast<std::int16_t>(lineCol),
-            Text(lineStart, static_cast<std::size_t>(next - lineStart)),
-            static_cast<std::int16_t>(attr));
-    lineStart = nullptr;
-  };
-  const auto newLine = [&] {
-    endLine();
-    cursorCol = static_cast<std::int16_t>(col);
-    NewLineOn(target, table, win);
-    col = cursorCol;
-  };
-  // The cursor inside the line keeps every sum below in range, and a chunk
-  // always has room. Each turn leaves it inside: behind a chunk that ends
-  // before the line's last column, or at column 1 after an advance.
-  if (col < 1 || col > lineWidth) return;
   while (next != end) {
-    const bool blank = *next == kBlank;
-    int n = ChunkLength(next, end, blank);
-    // A word that would take the cursor past the integers stops the
-    // operation: PlaceChunks stops there.
-    if (col + n > 32767) break;
-    // A chunk longer than a line is cut where this one ends and fills it;
-    // one that only does not fit goes to the next line.
-    if (col + n - 1 > lineWidth) {
-      if (n > lineWidth) {
-        n = lineWidth - col + 1;
-      } else {
-        newLine();
-      }
-    }
-    // A blank dropped at column 1 opens a line, so the chunks of a line
-    // lie one after the other in the text as on the screen.
-    if (n == 1 && blank && col == 1) {
+    const std::ptrdiff_t rest = end - next;
+    // A blank alone at column 1 is dropped.
+    if (col == 1 && IsBlank(next[0]) && (rest == 1 || !IsBlank(next[1]))) {
       ++next;
-    } else {
-      if (lineStart == nullptr) {
-        lineStart = next;
-        lineRow = top + cursorRow;
-        lineCol = left + col;
-      }
-      next += n;
-      col += n;
+      continue;
     }
-    if (col >= lineWidth) newLine();
+    // The columns left on the line; a chunk ending in the last but one or
+    // the last advances the line behind it.
+    const int room = width - col + 1;
+    std::ptrdiff_t taken = 0;
+    bool advance = true;
+    if (rest < room - 1) {
+      taken = rest;
+      advance = false;
+    } else if (room >= 2 &&
+               (rest == room - 1 || IsBlank(next[room - 2]) != IsBlank(next[room - 1]))) {
+      taken = room - 1;
+    } else if (rest == room || IsBlank(next[room - 1]) != IsBlank(next[room])) {
+      taken = room;
+    } else {
+      // The chunk over the line's end: where it starts, and whether it is
+      // longer than a line, so is cut where this one ends.
+      const bool blank = IsBlank(next[room]);
+      int start = room - 1;
+      while (start > 0 && IsBlank(next[start - 1]) == blank) --start;
+      const std::ptrdiff_t longer = start + width + 1;
+      const bool cut =
+          longer <= rest && ChunkLength(next + room + 1, next + longer, blank) == longer - room - 1;
+      taken = cut ? room : start;
+    }
+    if (taken > 0) {
+      PutText(target, static_cast<std::int16_t>(top + cursorRow),
+              static_cast<std::int16_t>(left + col), Text(next, static_cast<std::size_t>(taken)),
+              static_cast<std::int16_t>(attr));
+      next += taken;
+      col += static_cast<int>(taken);
+    }
+    if (!advance) break;
+    cursorCol = 1;
+    advances->Advance(target, cursorRow);
+    col = 1;
   }
-  endLine();
   cursorCol = static_cast<std::int16_t>(col);
   remaining = Text(next, static_cast<std::size_t>(end - next));
 }

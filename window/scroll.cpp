@@ -1,4 +1,8 @@
 #include "popwin/screen/scroll.hpp"
+
+#include <optional>
+#include <utility>
+
 #include "popwin/common/checked.hpp"
 #include "popwin/window.hpp"
 #include "window/hidden_output.hpp"
@@ -11,19 +15,24 @@ namespace {
 
 constexpr std::uint8_t kScrollOneLine = 1;
 
-bool FitsByte(std::int16_t v) { return v >= 0 && v <= 0xFF; }
+bool FitsByte(int v) { return v >= 0 && v <= 0xFF; }
 
-// Scrolls the interior up one row through the BIOS. The registers hold
-// bytes, so the attribute's low byte goes to BH as it is; an interior whose
-// 0-based corners do not fit in bytes, or that is empty, is not scrolled,
-// which keeps the request from ever reaching rows outside the window.
+// Whether an interior with these 0-based corners is scrolled. The registers
+// hold bytes: one whose corners do not fit in bytes, or that is empty, is
+// not, which keeps the request from ever reaching rows outside the window.
+bool Scrolls(int top, int left, int bottom, int right) {
+  return FitsByte(top) && FitsByte(left) && FitsByte(bottom) && FitsByte(right) && bottom >= top &&
+         right >= left;
+}
+
+// Scrolls the interior up one row through the BIOS; the attribute's low
+// byte goes to BH as it is.
 void ScrollInterior(Display& target, const WindowTable& table, std::int16_t win) {
   const std::int16_t top = table.winRow[win];
   const std::int16_t left = table.winCol[win];
   const std::int16_t bottom = Sub16(Add16(table.winRow[win], table.winHeight[win]), 3);
   const std::int16_t right = Sub16(Add16(table.winCol[win], table.winWidth[win]), 3);
-  if (!FitsByte(top) || !FitsByte(left) || !FitsByte(bottom) || !FitsByte(right)) return;
-  if (bottom < top || right < left) return;
+  if (!Scrolls(top, left, bottom, right)) return;
   ScrollUp(target, kScrollOneLine, LowByte(table.winAttr[win]), LowByte(top), LowByte(left),
            LowByte(bottom), LowByte(right));
 }
@@ -51,6 +60,34 @@ bool WindowNewLine(WindowTable& table, std::int16_t win) {
 void NewLineOn(Display& target, WindowTable& table, std::int16_t win) {
   if (steps::WindowNewLine(table, win)) return;
   ScrollInterior(target, table, win);
+}
+
+std::optional<LineAdvances> LineAdvances::Of(const WindowTable& table, std::int16_t win) {
+  const int top = table.winRow[win];
+  const int left = table.winCol[win];
+  const int lastRow = table.winHeight[win] - 2;
+  const int bottom = top + table.winHeight[win] - 3;
+  const int right = left + table.winWidth[win] - 3;
+  if (table.windowCount == 0 || !std::in_range<std::int16_t>(lastRow) ||
+      !std::in_range<std::int16_t>(top + table.winHeight[win]) ||
+      !std::in_range<std::int16_t>(bottom) ||
+      !std::in_range<std::int16_t>(left + table.winWidth[win]) ||
+      !std::in_range<std::int16_t>(right)) {
+    return std::nullopt;
+  }
+  LineAdvances advances;
+  advances.lastRow_ = static_cast<std::int16_t>(lastRow);
+  advances.scrolls_ = Scrolls(top, left, bottom, right);
+  advances.attr_ = LowByte(table.winAttr[win]);
+  advances.top_ = static_cast<std::uint8_t>(top);
+  advances.left_ = static_cast<std::uint8_t>(left);
+  advances.bottom_ = static_cast<std::uint8_t>(bottom);
+  advances.right_ = static_cast<std::uint8_t>(right);
+  return advances;
+}
+
+void LineAdvances::Scroll(Display& target) const {
+  ScrollUp(target, kScrollOneLine, attr_, top_, left_, bottom_, right_);
 }
 
 void WindowNewLine(Session& session, std::int16_t& win) {

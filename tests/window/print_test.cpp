@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <random>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -225,34 +226,61 @@ TEST_F(PrintTest, UnwatchedOutputLeavesWhatWatchedOutputDoes) {
   // Every byte, so that words hold characters above 127 and below 32.
   std::string bytes;
   for (int k = 0; k < 512; ++k) bytes.push_back(static_cast<char>((k * 37) % 256));
-  for (const Case& c : {
-           Case{"the edge cases of a line",
-                12,
-                8,
-                1,
-                {{4, "abcdefghijklmnopqrstuvwxyz", 0},
-                 {4, "ab", 1},
-                 {4, "abcdefghijklmnopqrstuvwxyz", 0},
-                 {4, "abcdefghi xy", 0},
-                 {4, "abcdefgh x", 0},
-                 {4, "abcdefghij x", 0},
-                 {4, "   x", 1},
-                 {0, " x", 0},
-                 {4, "", 0},
-                 {4, "", 1}}},
-           Case{"scrolling on every line", 20, 4, 1, {{0, many, 0}, {3, many, 1}, {5, many, 0}}},
-           Case{"characters of every kind", 30, 6, 1, {{0, bytes, 0}, {2, bytes, 1}}},
-           Case{"a cursor put past the line", 12, 8, 11, {{4, "abc def", 0}}},
-           Case{"a cut with no room left", 12, 8, 12, {{4, "abcdefghijkl", 0}}},
-           Case{"no interior columns", 2, 8, 1, {{4, "ab", 0}}},
-           Case{"a word past the integers",
-                12,
-                8,
-                1,
-                {{4, "ab ", 1}, {4, std::string(32767, 'w'), 0}}},
-           Case{"a colour past the integers", 12, 8, 1, {{32767, "ab", 0}}},
-       }) {
-    SCOPED_TRACE(c.name);
+  std::vector<Case> cases{
+      Case{"the edge cases of a line",
+           12,
+           8,
+           1,
+           {{4, "abcdefghijklmnopqrstuvwxyz", 0},
+            {4, "ab", 1},
+            {4, "abcdefghijklmnopqrstuvwxyz", 0},
+            {4, "abcdefghi xy", 0},
+            {4, "abcdefgh x", 0},
+            {4, "abcdefghij x", 0},
+            {4, "   x", 1},
+            {0, " x", 0},
+            {4, "", 0},
+            {4, "", 1}}},
+      Case{"scrolling on every line", 20, 4, 1, {{0, many, 0}, {3, many, 1}, {5, many, 0}}},
+      Case{"characters of every kind", 30, 6, 1, {{0, bytes, 0}, {2, bytes, 1}}},
+      Case{"a cursor put past the line", 12, 8, 11, {{4, "abc def", 0}}},
+      Case{"a cut with no room left", 12, 8, 12, {{4, "abcdefghijkl", 0}}},
+      Case{"no interior columns", 2, 8, 1, {{4, "ab", 0}}},
+      Case{"a word past the integers", 12, 8, 1, {{4, "ab ", 1}, {4, std::string(32767, 'w'), 0}}},
+      Case{"a colour past the integers", 12, 8, 1, {{32767, "ab", 0}}},
+  };
+  // Words and runs of blanks of every length about a line's, from every
+  // column, in lines of 1 to 55 columns: each way a line can end.
+  std::mt19937 random(24);
+  const auto upTo = [&random](int most) {
+    return std::uniform_int_distribution<int>(1, most)(random);
+  };
+  for (const int width : {3, 4, 5, 6, 9, 12, 20, 57}) {
+    for (int round = 0; round < 6; ++round) {
+      const int line = width - 2;
+      Case c{"",
+             static_cast<std::int16_t>(width),
+             static_cast<std::int16_t>(3 + round % 4),
+             static_cast<std::int16_t>(upTo(line)),
+             {}};
+      for (int k = 0; k < 8; ++k) {
+        std::string text;
+        const int runs = upTo(12);
+        for (int run = 0; run < runs; ++run) {
+          const bool blank = (run + k) % 2 == 1;
+          const int length = upTo(4) == 1 ? upTo(line + 3) : upTo(blank ? 2 : 6);
+          text.append(static_cast<std::size_t>(length), blank ? ' ' : static_cast<char>('a' + run));
+        }
+        c.outputs.push_back(
+            {static_cast<std::int16_t>(upTo(3) - 1), text, static_cast<std::int16_t>(upTo(2) - 1)});
+      }
+      cases.push_back(c);
+    }
+  }
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message()
+                 << c.name << " width " << c.width << " from column " << c.cursorCol << " "
+                 << c.outputs.front().text.substr(0, 60));
     struct Left {
       std::vector<ScreenCell> screen;
       std::int16_t cursorRow, cursorCol;
