@@ -11,48 +11,64 @@ namespace {
 
 constexpr std::uint16_t kBlankCell = 0x0720;
 
+// A row of `Block` to twice as many bytes in two blocks, the second
+// overlapping the first, for each of `rows` rows (see CopyRows).
+template <std::size_t Block>
+void CopyRowsInTwo(std::uint8_t* to, std::size_t rows, std::size_t step, std::size_t distance,
+                   std::size_t bytes) {
+  const std::size_t second = bytes - Block;
+  for (std::size_t row = 0; row < rows; ++row, to += step) {
+    std::memcpy(to, to + distance, Block);
+    std::memcpy(to + second, to + distance + second, Block);
+  }
+}
+
 // The rows of a scroll: `rows` rows of `bytes` each (even, at least 2), a
 // row step apart, from the rows `distance` bytes further on, which are
 // copied before they are themselves written. A window's rows are a few dozen
 // bytes, for which a call of the library's copy costs more than the bytes:
 // sixteen at a time, the last sixteen overlapping those before, the same
-// stores for every row, worked out once.
+// stores for every row, worked out once; a row of 32 bytes or fewer is two
+// stores.
 void CopyRows(std::uint8_t* to, std::size_t rows, std::size_t step, std::size_t distance,
               std::size_t bytes) {
-  if (bytes >= 16) {
+  if (bytes > 32) {
     const std::size_t lastBlock = bytes - 16;
     for (std::size_t row = 0; row < rows; ++row, to += step) {
       const std::uint8_t* const from = to + distance;
       for (std::size_t i = 0; i < lastBlock; i += 16) std::memcpy(to + i, from + i, 16);
       std::memcpy(to + lastBlock, from + lastBlock, 16);
     }
-    return;
-  }
-  for (std::size_t row = 0; row < rows; ++row, to += step) {
-    const std::uint8_t* const from = to + distance;
-    if (bytes >= 8) {
-      std::memcpy(to, from, 8);
-      std::memcpy(to + bytes - 8, from + bytes - 8, 8);
-    } else if (bytes >= 4) {
-      std::memcpy(to, from, 4);
-      std::memcpy(to + bytes - 4, from + bytes - 4, 4);
-    } else {
-      std::memcpy(to, from, 2);
-    }
+  } else if (bytes >= 16) {
+    CopyRowsInTwo<16>(to, rows, step, distance, bytes);
+  } else if (bytes >= 8) {
+    CopyRowsInTwo<8>(to, rows, step, distance, bytes);
+  } else if (bytes >= 4) {
+    CopyRowsInTwo<4>(to, rows, step, distance, bytes);
+  } else {
+    for (std::size_t row = 0; row < rows; ++row, to += step) std::memcpy(to, to + distance, 2);
   }
 }
 
 // The same for rows of blanks: `bytes` (even) of each become blank cells in
-// `attr`, four cells a store.
+// `attr`, four cells a store, the last four overlapping those before.
 void BlankRows(std::uint8_t* to, std::size_t rows, std::size_t step, std::size_t bytes,
                std::uint8_t attr) {
-  const std::uint8_t pair[2] = {0x20, attr};
-  std::uint8_t four[8];
-  for (std::size_t b = 0; b < sizeof four; b += 2) std::memcpy(four + b, pair, 2);
+  const std::uint8_t blank[2] = {0x20, attr};
+  std::uint16_t cell = 0;
+  std::memcpy(&cell, blank, sizeof cell);
+  // The cell in each quarter of a word lies in memory as the cell itself.
+  const std::uint64_t four = cell * std::uint64_t{0x0001000100010001u};
+  if (bytes < 8) {
+    for (std::size_t row = 0; row < rows; ++row, to += step) {
+      for (std::size_t i = 0; i < bytes; i += 2) std::memcpy(to + i, &cell, 2);
+    }
+    return;
+  }
+  const std::size_t lastBlock = bytes - 8;
   for (std::size_t row = 0; row < rows; ++row, to += step) {
-    std::size_t i = 0;
-    for (; i + 8 <= bytes; i += 8) std::memcpy(to + i, four, 8);
-    for (; i < bytes; i += 2) std::memcpy(to + i, pair, 2);
+    for (std::size_t i = 0; i < lastBlock; i += 8) std::memcpy(to + i, &four, 8);
+    std::memcpy(to + lastBlock, &four, 8);
   }
 }
 
@@ -103,10 +119,6 @@ bool Machine::GuardsIntact() const {
   const auto* back = memory_.data() + kGuardBytes + ScreenBytes();
   return std::all_of(front, front + kGuardBytes, isGuard) &&
          std::all_of(back, memory_.data() + memory_.size(), isGuard);
-}
-
-void Machine::OtherService(const Registers& registers) {
-  if (High(registers.ax) == kBiosScrollUp) ScrollUp(registers);
 }
 
 // Moves rows CH+lines..DH of columns CL..DL up by `lines` and blanks the rows

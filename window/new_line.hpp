@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "popwin/screen/display.hpp"
+#include "popwin/screen/scroll.hpp"
 #include "popwin/window/table.hpp"
 
 namespace popwin {
@@ -33,17 +34,17 @@ class LineAdvances {
       ++cursorRow;
       return;
     }
-    if (scrolls_) Scroll(target);
+    if (scroll_) scroll_->On(target);
   }
 
  private:
-  LineAdvances() = default;
-  void Scroll(Display& target) const;
+  LineAdvances(std::int16_t lastRow, std::optional<ScrollRequest> scroll)
+      : lastRow_(lastRow), scroll_(scroll) {}
 
   // The interior row from which an advance scrolls instead of moving down.
-  std::int16_t lastRow_ = 0;
-  bool scrolls_ = false;
-  std::uint8_t attr_ = 0, top_ = 0, left_ = 0, bottom_ = 0, right_ = 0;
+  std::int16_t lastRow_;
+  // None for an interior that is not scrolled.
+  std::optional<ScrollRequest> scroll_;
 };
 
 }  // namespace popwin

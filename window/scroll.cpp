@@ -75,19 +75,13 @@ std::optional<LineAdvances> LineAdvances::Of(const WindowTable& table, std::int1
       !std::in_range<std::int16_t>(right)) {
     return std::nullopt;
   }
-  LineAdvances advances;
-  advances.lastRow_ = static_cast<std::int16_t>(lastRow);
-  advances.scrolls_ = Scrolls(top, left, bottom, right);
-  advances.attr_ = LowByte(table.winAttr[win]);
-  advances.top_ = static_cast<std::uint8_t>(top);
-  advances.left_ = static_cast<std::uint8_t>(left);
-  advances.bottom_ = static_cast<std::uint8_t>(bottom);
-  advances.right_ = static_cast<std::uint8_t>(right);
-  return advances;
-}
-
-void LineAdvances::Scroll(Display& target) const {
-  ScrollUp(target, kScrollOneLine, attr_, top_, left_, bottom_, right_);
+  std::optional<ScrollRequest> scroll;
+  if (Scrolls(top, left, bottom, right)) {
+    scroll.emplace(kScrollOneLine, LowByte(table.winAttr[win]), static_cast<std::uint8_t>(top),
+                   static_cast<std::uint8_t>(left), static_cast<std::uint8_t>(bottom),
+                   static_cast<std::uint8_t>(right));
+  }
+  return LineAdvances(static_cast<std::int16_t>(lastRow), scroll);
 }
 
 void WindowNewLine(Session& session, std::int16_t& win) {

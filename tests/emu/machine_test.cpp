@@ -72,6 +72,8 @@ TEST_F(MachineTest, ScrollUpMovesExactlyTheRectangleAndBlanksItsLastRow) {
            Scroll{"four cells", 3, 4, 10, 9, 13, true, 4, 10, 9, 13},
            Scroll{"seven cells", 3, 4, 10, 9, 16, true, 4, 10, 9, 16},
            Scroll{"ten cells", 3, 4, 10, 9, 19, true, 4, 10, 9, 19},
+           Scroll{"sixteen cells", 3, 4, 10, 9, 25, true, 4, 10, 9, 25},
+           Scroll{"seventeen cells", 3, 4, 10, 9, 26, true, 4, 10, 9, 26},
            Scroll{"whole screen", 3, 0, 0, 24, 79, true, 0, 0, 24, 79},
            Scroll{"clipped below and right", 3, 20, 70, 255, 255, true, 20, 70, 24, 79},
            Scroll{"clipped at 40 columns", 1, 2, 30, 5, 79, true, 2, 30, 5, 39},

@@ -245,7 +245,7 @@ class Machine {
       registers.bx = Word(0, Low(registers.bx));  // active page 0
       return;
     }
-    OtherService(registers);
+    if (High(registers.ax) == kBiosScrollUp) ScrollUp(registers);
   }
 
   // The hooks, null meaning none. Programs install them through the scoped
@@ -335,7 +335,6 @@ class Machine {
     return count < room ? count : room;
   }
 
-  void OtherService(const Registers& registers);
   void ScrollUp(const Registers& registers);
 
   std::uint8_t mode_;
