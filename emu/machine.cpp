@@ -84,6 +84,7 @@ void Machine::SetMode(std::uint8_t mode) {
     RunError(ErrorCode::IllegalFunctionCall);
   }
   mode_ = mode;
+  columns_ = mode == kMode40Color ? 40 : 80;
   segment_ = mode == kMode80Mono ? kMonoSegment : kColorSegment;
   statusPort_ = mode == kMode80Mono ? kMonoStatusPort : kColorStatusPort;
   screenBytes_ = static_cast<std::size_t>(Rows()) * static_cast<std::size_t>(Columns()) * 2;
@@ -121,6 +122,8 @@ bool Machine::GuardsIntact() const {
          std::all_of(back, memory_.data() + memory_.size(), isGuard);
 }
 
+void Machine::RefuseCall(const Place& at) { RunError(ErrorCode::IllegalFunctionCall, at); }
+
 // Moves rows CH+lines..DH of columns CL..DL up by `lines` and blanks the rows
 // that come free in attribute BH; AL 0 or a count beyond the height blanks the
 // whole rectangle. The rectangle is clipped to the screen first, and an empty
@@ -152,11 +155,13 @@ void Machine::ScrollUp(const Registers& registers) {
 void Machine::SetBiosObserver(BiosObserver observer, void* context) {
   biosObserver_ = observer;
   biosObserverContext_ = context;
+  Rewatch();
 }
 
 void Machine::SetStatusPortSource(StatusPortSource source, void* context) {
   statusSource_ = source;
   statusSourceContext_ = context;
+  Rewatch();
 }
 
 Key Machine::ReadKey() {

@@ -10,14 +10,21 @@ namespace popwin {
 
 namespace {
 
+// Only a watched machine's port is paced; asked so, the question costs
+// nothing where the machine was just found not to be watched.
+[[nodiscard]] bool Paced(const Machine& machine) {
+  return machine.Watched() && machine.PortPaced();
+}
+
 // Each cell after its own retrace wait, on a paced port, and any run the
 // unpaced form leaves: apart from the usual call, and handed the query's
 // facts one by one in registers, so that the usual call can end in a jump
 // to it and keeps nothing for it.
-[[gnu::noinline]] void WriteTextPaced(Machine& machine, std::uint16_t segment, std::int16_t columns,
-                                      std::uint16_t offset, const Text& text, std::uint8_t attr) {
+[[gnu::noinline]] void WriteTextPaced(Machine& machine, std::uint16_t segment, std::uint16_t offset,
+                                      const Text& text, std::uint8_t attr) {
+  // The walk needs no columns: the offset is worked out.
   const VideoState video{
-      &machine, segment, StatusPortOf(segment), columns,
+      &machine, segment, StatusPortOf(segment), 0,
       segment == machine.Segment() ? static_cast<unsigned>(machine.ScreenBytes()) : 0u};
   ForEachStretchOfRun(video, offset, static_cast<int>(text.size()),
                       [&machine, segment, text, attr](int k, std::uint16_t at, int n) {
@@ -27,41 +34,27 @@ namespace {
                       });
 }
 
-// The cells of a text that runs off the screen's end: offsets wrap at 64 KiB
-// as the adapter's do, and the cells from the one at offset 0 on are back on
-// the screen. The cells up to the screen's end are done; interrupts go on
-// again after the rest.
-[[gnu::noinline]] void WriteWrappedRest(Machine& machine, std::uint16_t segment,
-                                        std::uint16_t offset, const Text& text, std::uint8_t attr) {
-  const std::size_t wrapAt = (0x10000u - offset) / 2;
-  if (wrapAt < text.size()) {
-    machine.UnpacedRetraceWaits(machine.WriteText(segment, 0, text.substr(wrapAt), attr));
-  }
-  machine.EnableInterrupts();
-}
-
 // A text from `offset` on the machine that answered the query. Unpaced,
-// every wait ends at once: the text goes in one run, which the machine stops
-// at the screen's end, and the waits of the cells it wrote are counted after
-// it, which nothing can tell apart; the checks of the screen's bounds are the
-// machine's alone. Interrupts go on again after the rest of a run that
-// wraps; nothing between can throw.
+// every wait ends at once: a text whole on the screen goes in one run, and
+// the waits of its cells are counted after it, which nothing can tell apart.
+// One that the screen's end cuts short, whose rest may come back at the
+// screen's start, goes the paced form's way, stretch by stretch with the
+// same waits; the machine says which, so nothing is written before that is
+// known and nothing is kept for it while the cells are written.
 [[gnu::always_inline]] inline void WriteTextRun(const VideoState& video, std::uint16_t offset,
                                                 const Text& text, std::uint8_t attr) {
   Machine& machine = *video.machine;
-  // A run from an odd offset has no whole cell; the paced form leaves it.
-  if (machine.PortPaced() || video.statusPort != machine.StatusPort() || offset % 2 != 0)
-      [[unlikely]] {
-    WriteTextPaced(machine, video.segment, video.columns, offset, text, attr);
+  const std::size_t length = text.size();
+  // The paced form also takes the rare runs: one from an odd offset, which
+  // has no whole cell, and one in a segment or on a port the machine has not.
+  if (Paced(machine) || video.statusPort != machine.StatusPort() ||
+      video.segment != machine.Segment() || offset % 2 != 0 ||
+      machine.CellsOnScreen(video.segment, offset, length) < length) [[unlikely]] {
+    WriteTextPaced(machine, video.segment, offset, text, attr);
     return;
   }
   machine.DisableInterrupts();
-  const std::size_t written = machine.WriteText(video.segment, offset, text, attr);
-  machine.UnpacedRetraceWaits(written);
-  if (written != text.size() && offset != 0) [[unlikely]] {
-    WriteWrappedRest(machine, video.segment, offset, text, attr);
-    return;
-  }
+  machine.UnpacedRetraceWaits(machine.WriteText(video.segment, offset, text, attr));
   machine.EnableInterrupts();
 }
 
@@ -79,8 +72,7 @@ namespace {
 [[gnu::always_inline]] inline void WriteTextFrom(Display& display, std::int16_t row,
                                                  std::int16_t col, const Text& text,
                                                  std::uint8_t attr) {
-  const Machine& machine = display.machine;
-  if (machine.GetBiosObserver() != nullptr || machine.PortPaced()) [[unlikely]] {
+  if (display.machine.Watched()) [[unlikely]] {
     WriteTextWatched(display, row, col, text, attr);
     return;
   }

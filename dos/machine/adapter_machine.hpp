@@ -75,6 +75,17 @@ class AdapterMachine {
     return static_cast<std::size_t>(Rows()) * static_cast<std::size_t>(Columns()) * 2;
   }
 
+  // How many of the `count` cells from `offset` lie whole on the visible
+  // screen of `segment`, up to its end: 0 for another segment. The cell
+  // operations below write or read that many.
+  [[nodiscard]] std::size_t CellsOnScreen(std::uint16_t segment, std::uint16_t offset,
+                                          std::size_t count) const {
+    const std::size_t bytes = ScreenBytes();
+    if (segment != Segment() || std::size_t{offset} + 2 > bytes) return 0;
+    const std::size_t room = (bytes - offset) / 2;
+    return count < room ? count : room;
+  }
+
   // Video memory by segment and offset. As on the emulated machine, only
   // the visible screen of the adapter's segment is reached: a cell whose two
   // bytes are not both on it is dropped (a write does nothing, a read gives
@@ -128,6 +139,8 @@ class AdapterMachine {
   }
   // A real adapter paces every wait: there is no run of waits to do at once.
   [[nodiscard]] bool PortPaced() const { return true; }
+  // The real port paces every cell, so a primitive is never alone with it.
+  [[nodiscard]] bool Watched() const { return true; }
   void UnpacedRetraceWaits(std::uint64_t) {}
   void DisableInterrupts() {
     Ports::DisableInterrupts();
@@ -234,15 +247,6 @@ class AdapterMachine {
     std::uint16_t dx =
         emu::Word(static_cast<std::uint8_t>(bottom), static_cast<std::uint8_t>(right));
     Ports::VideoInterrupt(ax, bx, cx, dx);
-  }
-  // How many of the `count` cells from `offset` lie whole on the visible
-  // screen of `segment`, up to its end: 0 for another segment.
-  [[nodiscard]] std::size_t CellsOnScreen(std::uint16_t segment, std::uint16_t offset,
-                                          std::size_t count) const {
-    const std::size_t bytes = ScreenBytes();
-    if (segment != Segment() || std::size_t{offset} + 2 > bytes) return 0;
-    const std::size_t room = (bytes - offset) / 2;
-    return count < room ? count : room;
   }
 
   std::uint8_t mode_;

@@ -9,7 +9,8 @@
 //   mode's facts, read without a BIOS call;
 // - the cell operations, each addressed by segment and 16-bit byte offset as
 //   the adapter's memory is: ReadCell, WriteCell, ReadCells, WriteCells,
-//   WriteText, FillCells, PaintCells. A cell whose two bytes are not both on the visible
+//   WriteText, FillCells, PaintCells, and CellsOnScreen, how many cells of a
+//   run they reach. A cell whose two bytes are not both on the visible
 //   screen of the adapter's segment is dropped (a write does nothing, a read
 //   gives 0 or leaves its element as it was), a run stops at the screen's
 //   end, and nothing outside the screen is ever touched; no pointer into
@@ -18,6 +19,10 @@
 // - ReadPort, PortPaced, UnpacedRetraceWaits: the status port, and on a port
 //   that nothing paces the waits of a run done at once (a real PC is always
 //   paced);
+// - Watched: whether anything can see a primitive's BIOS calls or its waits
+//   (a BIOS observer, a source of the status port or a call of it under
+//   way); a machine that is not watched is not paced, and a real PC always
+//   is;
 // - DisableInterrupts, EnableInterrupts;
 // - ReadKey, ReadKeyWord, KeyWaiting: the BIOS keyboard service;
 // - the observers and sources, installed by the scoped objects below.
@@ -58,10 +63,11 @@ class Machine {
   // Modes 1, 3 and 7; any other is refused with an illegal function call.
   void SetMode(std::uint8_t mode);
   [[nodiscard]] std::uint8_t Mode() const { return mode_; }
-  [[nodiscard]] int Columns() const { return mode_ == kMode40Color ? 40 : 80; }
-  [[nodiscard]] int Rows() const { return kScreenRows; }
   // The accessors below are inline and kept from the mode set: every cell a
-  // primitive touches goes through them.
+  // primitive touches goes through them, and every primitive's get-mode
+  // query gives the columns.
+  [[nodiscard]] int Columns() const { return columns_; }
+  [[nodiscard]] int Rows() const { return kScreenRows; }
   [[nodiscard]] std::uint16_t Segment() const { return segment_; }
   [[nodiscard]] std::uint16_t StatusPort() const { return statusPort_; }
   [[nodiscard]] std::size_t ScreenBytes() const { return screenBytes_; }
@@ -83,6 +89,17 @@ class Machine {
   [[nodiscard]] std::span<std::uint8_t> VideoMemory(std::uint16_t segment) {
     if (segment != Segment()) return {};
     return std::span<std::uint8_t>(memory_).subspan(kGuardBytes, ScreenBytes());
+  }
+
+  // How many of the `count` cells from `offset` lie whole on the visible
+  // screen of `segment`, up to its end: 0 for another segment. The cell
+  // operations below write or read that many.
+  [[nodiscard]] std::size_t CellsOnScreen(std::uint16_t segment, std::uint16_t offset,
+                                          std::size_t count) const {
+    const std::size_t bytes = screenBytes_;
+    if (segment != segment_ || std::size_t{offset} + 2 > bytes) return 0;
+    const std::size_t room = (bytes - offset) / 2;
+    return count < room ? count : room;
   }
 
   // The cell operations of the seam. A cell word holds the character in its
@@ -210,10 +227,13 @@ class Machine {
 
   // Only the active adapter's status port answers; others float high.
   [[nodiscard]] std::uint8_t ReadPort(std::uint16_t port) {
-    ++portReads_;
-    if (port != StatusPort()) return 0xFF;
+    if (port != StatusPort()) {
+      ++otherPortReads_;
+      return 0xFF;
+    }
     if (statusSource_ != nullptr) {
-      const InSource inSource(inStatusSource_);
+      ++otherPortReads_;
+      const InSource inSource(*this);
       return statusSource_(statusSourceContext_, port);
     }
     return unpaced_.Read();
@@ -221,9 +241,13 @@ class Machine {
   // Whether reads of the status port come from a source. Without one nothing
   // can watch a wait, and a run of waits can be done at once.
   [[nodiscard]] bool PortPaced() const { return statusSource_ != nullptr; }
+  // Whether a BIOS observer or a source of the status port is installed, or
+  // the source's call is under way: one flag, kept as they change, so that
+  // the usual primitive call tells it is alone with one test.
+  [[nodiscard]] bool Watched() const { return watched_; }
   // What `waits` retrace waits on the unpaced port do, done at once: the same
   // reads counted and the port left in the same state.
-  void UnpacedRetraceWaits(std::uint64_t waits) { portReads_ += unpaced_.Waits(waits); }
+  void UnpacedRetraceWaits(std::uint64_t waits) { unpaced_.Waits(waits); }
   void DisableInterrupts() { interruptsEnabled_ = false; }
   void EnableInterrupts() { interruptsEnabled_ = true; }
   [[nodiscard]] bool InterruptsEnabled() const { return interruptsEnabled_; }
@@ -237,15 +261,28 @@ class Machine {
     // primitive from there would write cells under the one in progress.
     // Every primitive and the scroll begin with this call, so it is refused
     // here, in every build: code 5.
-    if (inStatusSource_) [[unlikely]]
-      RunError(ErrorCode::IllegalFunctionCall);
-    if (biosObserver_ != nullptr) biosObserver_(biosObserverContext_, registers);
+    if (watched_) [[unlikely]] {
+      if (inStatusSource_) {
+        static constexpr Place kRefusedAt = Place::Here();
+        RefuseCall(kRefusedAt);
+      }
+      // The observer and the scroll are handed copies: the caller's
+      // registers then never have their address taken, and the compiler
+      // knows no store to them can reach the machine's own fields.
+      if (biosObserver_ != nullptr) {
+        const Registers seen = registers;
+        biosObserver_(biosObserverContext_, seen);
+      }
+    }
     if (High(registers.ax) == kBiosGetMode) {
-      registers.ax = Word(static_cast<std::uint8_t>(Columns()), mode_);
+      registers.ax = Word(columns_, mode_);
       registers.bx = Word(0, Low(registers.bx));  // active page 0
       return;
     }
-    if (High(registers.ax) == kBiosScrollUp) ScrollUp(registers);
+    if (High(registers.ax) == kBiosScrollUp) {
+      const Registers request = registers;
+      ScrollUp(request);
+    }
   }
 
   // The hooks, null meaning none. Programs install them through the scoped
@@ -287,7 +324,7 @@ class Machine {
     return pointer_.take != nullptr && pointer_.take(pointer_.context, event);
   }
 
-  [[nodiscard]] std::uint64_t PortReads() const { return portReads_; }
+  [[nodiscard]] std::uint64_t PortReads() const { return otherPortReads_ + unpaced_.Reads(); }
 
  private:
   // Where video memory holds a cell's two bytes in the order of a cell word
@@ -300,21 +337,55 @@ class Machine {
   // the source stops the run by an exception.
   class InSource {
    public:
-    explicit InSource(bool& flag) : flag_(flag) { flag_ = true; }
-    ~InSource() { flag_ = false; }
+    explicit InSource(Machine& machine) : machine_(machine) {
+      machine_.inStatusSource_ = true;
+      machine_.watched_ = true;
+    }
+    ~InSource() {
+      machine_.inStatusSource_ = false;
+      machine_.Rewatch();
+    }
     InSource(const InSource&) = delete;
     InSource& operator=(const InSource&) = delete;
 
    private:
-    bool& flag_;
+    Machine& machine_;
   };
+
+  void Rewatch() {
+    watched_ = biosObserver_ != nullptr || statusSource_ != nullptr || inStatusSource_;
+  }
 
   // The n cells at `into` become the characters at `from` in `attr`. A text
   // never lies in video memory; said so, the compiler writes many cells a
-  // store without first checking whether the two overlap.
+  // store without first checking whether the two overlap. Nothing watches
+  // this memory while a run is written, so the cells past the last whole
+  // sixteen go as the run's last sixteen, written over the ones before with
+  // the same bytes, and a shorter run as two overlapping halves: no loop of
+  // single cells, which would need registers of its own.
   static void SpreadText(std::uint8_t* __restrict into, const char* __restrict from, std::size_t n,
                          std::uint8_t attr) {
-    for (std::size_t i = 0; i < n; ++i) {
+    if (n >= 16) {
+      const std::size_t whole = n & ~std::size_t{15};
+      for (std::size_t i = 0; i < whole; ++i) {
+        into[2 * i] = static_cast<std::uint8_t>(from[i]);
+        into[2 * i + 1] = attr;
+      }
+      if (whole != n) SpreadCells<16>(into + 2 * (n - 16), from + (n - 16), attr);
+    } else if (n >= 8) {
+      SpreadCells<8>(into, from, attr);
+      SpreadCells<8>(into + 2 * (n - 8), from + (n - 8), attr);
+    } else if (n >= 4) {
+      SpreadCells<4>(into, from, attr);
+      SpreadCells<4>(into + 2 * (n - 4), from + (n - 4), attr);
+    } else {
+      for (std::size_t i = 0; i < n; ++i) SpreadCells<1>(into + 2 * i, from + i, attr);
+    }
+  }
+  template <std::size_t kCells>
+  static void SpreadCells(std::uint8_t* __restrict into, const char* __restrict from,
+                          std::uint8_t attr) {
+    for (std::size_t i = 0; i < kCells; ++i) {
       into[2 * i] = static_cast<std::uint8_t>(from[i]);
       into[2 * i + 1] = attr;
     }
@@ -325,27 +396,24 @@ class Machine {
     return segment == segment_ && std::size_t{offset} + 2 <= screenBytes_;
   }
 
-  // How many of the `count` cells from `offset` lie whole on the visible
-  // screen of `segment`, up to its end: 0 for another segment.
-  [[nodiscard]] std::size_t CellsOnScreen(std::uint16_t segment, std::uint16_t offset,
-                                          std::size_t count) const {
-    const std::size_t bytes = screenBytes_;
-    if (segment != segment_ || std::size_t{offset} + 2 > bytes) return 0;
-    const std::size_t room = (bytes - offset) / 2;
-    return count < room ? count : room;
-  }
-
+  // Stops the program with code 5 at `at`. Out of line and given its place
+  // by reference, so that a call that is not refused keeps no stack frame.
+  [[noreturn, gnu::cold, gnu::noinline]] static void RefuseCall(const Place& at);
   void ScrollUp(const Registers& registers);
 
   std::uint8_t mode_;
   // What the mode gives, kept by SetMode for the accessors above.
+  std::uint8_t columns_ = kMaxColumns;
   std::uint16_t segment_ = kColorSegment;
   std::uint16_t statusPort_ = kColorStatusPort;
   std::size_t screenBytes_ = kMaxScreenBytes;
   bool interruptsEnabled_ = true;
   bool inStatusSource_ = false;
+  bool watched_ = false;
+  // The reads of the unpaced port count themselves; these are the others,
+  // of another port or from the source.
   detail::UnpacedPort unpaced_;
-  std::uint64_t portReads_ = 0;
+  std::uint64_t otherPortReads_ = 0;
   BiosObserver biosObserver_ = nullptr;
   void* biosObserverContext_ = nullptr;
   StatusPortSource statusSource_ = nullptr;

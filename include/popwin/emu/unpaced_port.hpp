@@ -14,23 +14,27 @@ namespace detail {
 // A struct, whose members are public from its start.
 struct UnpacedPort {
   [[nodiscard]] std::uint8_t Read() {
-    betweenHalves_ = !betweenHalves_;
-    return betweenHalves_ ? 0 : kRetraceBit;
+    ++reads_;
+    return BetweenHalves() ? 0 : kRetraceBit;
   }
   // What `waits` retrace waits do at once: the reads they make, and the port
   // left where they leave it. A port left between the halves of a wait
   // costs one read more, once.
-  [[nodiscard]] std::uint64_t Waits(std::uint64_t waits) {
-    if (waits == 0) return 0;
-    const std::uint64_t reads = 2 * waits + (betweenHalves_ ? 1 : 0);
-    betweenHalves_ = false;
-    return reads;
+  void Waits(std::uint64_t waits) {
+    if (waits == 0) return;
+    reads_ = ((reads_ + 1) & ~std::uint64_t{1}) + 2 * waits;
   }
+  // Every read made of the port, one by one or by a run of waits.
+  [[nodiscard]] std::uint64_t Reads() const { return reads_; }
 
  private:
   // The last read gave 0: a wait has seen the retrace end and waits for the
-  // next to begin.
-  bool betweenHalves_ = false;
+  // next to begin. Each read turns the bit over and a wait reads it twice,
+  // so the port is between the halves after an odd number of reads: the
+  // count is the port's whole state, and a run of waits one store of it.
+  [[nodiscard]] bool BetweenHalves() const { return (reads_ & 1) != 0; }
+
+  std::uint64_t reads_ = 0;
 };
 
 }  // namespace detail

@@ -57,6 +57,11 @@ class Machine {
     return onAdapter_ ? adapter_.ScreenBytes() : memory_.ScreenBytes();
   }
 
+  [[nodiscard]] std::size_t CellsOnScreen(std::uint16_t segment, std::uint16_t offset,
+                                          std::size_t count) const {
+    return onAdapter_ ? adapter_.CellsOnScreen(segment, offset, count)
+                      : memory_.CellsOnScreen(segment, offset, count);
+  }
   [[nodiscard]] std::uint16_t ReadCell(std::uint16_t segment, std::uint16_t offset) const {
     return onAdapter_ ? adapter_.ReadCell(segment, offset) : memory_.ReadCell(segment, offset);
   }
@@ -99,6 +104,7 @@ class Machine {
   [[nodiscard]] bool PortPaced() const {
     return onAdapter_ ? adapter_.PortPaced() : memory_.PortPaced();
   }
+  [[nodiscard]] bool Watched() const { return onAdapter_ ? adapter_.Watched() : memory_.Watched(); }
   void UnpacedRetraceWaits(std::uint64_t waits) {
     onAdapter_ ? adapter_.UnpacedRetraceWaits(waits) : memory_.UnpacedRetraceWaits(waits);
   }
