@@ -84,7 +84,6 @@ void Machine::SetMode(std::uint8_t mode) {
     RunError(ErrorCode::IllegalFunctionCall);
   }
   mode_ = mode;
-  columns_ = mode == kMode40Color ? 40 : 80;
   segment_ = mode == kMode80Mono ? kMonoSegment : kColorSegment;
   statusPort_ = mode == kMode80Mono ? kMonoStatusPort : kColorStatusPort;
   screenBytes_ = static_cast<std::size_t>(Rows()) * static_cast<std::size_t>(Columns()) * 2;

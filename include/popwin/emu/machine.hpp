@@ -63,11 +63,10 @@ class Machine {
   // Modes 1, 3 and 7; any other is refused with an illegal function call.
   void SetMode(std::uint8_t mode);
   [[nodiscard]] std::uint8_t Mode() const { return mode_; }
-  // The accessors below are inline and kept from the mode set: every cell a
-  // primitive touches goes through them, and every primitive's get-mode
-  // query gives the columns.
-  [[nodiscard]] int Columns() const { return columns_; }
+  [[nodiscard]] int Columns() const { return mode_ == kMode40Color ? 40 : 80; }
   [[nodiscard]] int Rows() const { return kScreenRows; }
+  // The accessors below are inline and kept from the mode set: every cell a
+  // primitive touches goes through them.
   [[nodiscard]] std::uint16_t Segment() const { return segment_; }
   [[nodiscard]] std::uint16_t StatusPort() const { return statusPort_; }
   [[nodiscard]] std::size_t ScreenBytes() const { return screenBytes_; }
@@ -275,7 +274,7 @@ class Machine {
       }
     }
     if (High(registers.ax) == kBiosGetMode) {
-      registers.ax = Word(columns_, mode_);
+      registers.ax = Word(static_cast<std::uint8_t>(Columns()), mode_);
       registers.bx = Word(0, Low(registers.bx));  // active page 0
       return;
     }
@@ -403,7 +402,6 @@ class Machine {
 
   std::uint8_t mode_;
   // What the mode gives, kept by SetMode for the accessors above.
-  std::uint8_t columns_ = kMaxColumns;
   std::uint16_t segment_ = kColorSegment;
   std::uint16_t statusPort_ = kColorStatusPort;
   std::size_t screenBytes_ = kMaxScreenBytes;

@@ -36,6 +36,8 @@ inline void PutCentered(const std::int16_t& row, const std::int16_t& leftCol,
 // and the interrupt flag around each text. While neither is installed, texts
 // that follow each other on consecutive cells in one attribute leave exactly
 // what one PutText of them all leaves, and may be written so.
-[[nodiscard]] inline bool TextsWatched(const Display& display) { return display.machine.Watched(); }
+[[nodiscard]] inline bool TextsWatched(const Display& display) {
+  return display.machine.GetBiosObserver() != nullptr || display.machine.PortPaced();
+}
 
 }  // namespace popwin
