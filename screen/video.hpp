@@ -34,10 +34,10 @@ struct VideoState {
   emu::Registers registers;
   registers.ax = emu::Word(emu::kBiosGetMode, 0);
   machine.Int10(registers);
-  // The mode and columns the machine keeps, as the emulated machine's BIOS
-  // always answers: the facts that mode gives are then the ones the machine
+  // The answer of the machine's own mode, as the emulated machine's BIOS
+  // always gives: the facts of that mode are then the ones the machine
   // keeps, read as they stand, and the compiler sees that this segment and
-  // port are the machine's own and the answer a load of what it keeps.
+  // port are the machine's own.
   const auto machineColumns = static_cast<std::uint8_t>(machine.Columns());
   if (registers.ax == emu::Word(machineColumns, machine.Mode())) [[likely]] {
     return VideoState{&machine, machine.Segment(), machine.StatusPort(), machineColumns,
