@@ -1,18 +1,43 @@
 #include "window/owner_bands.hpp"
 
+#include <bit>
+#include <cstdint>
+
+#include "popwin/common/error.hpp"
+
 namespace popwin {
 
 namespace {
 
-// A handful of columns or rows in order; a general sort costs more than its
-// work here.
-void SortFew(std::span<int> values) {
-  for (std::size_t i = 1; i < values.size(); ++i) {
-    const int value = values[i];
-    std::size_t j = i;
-    for (; j > 0 && values[j - 1] > value; --j) values[j] = values[j - 1];
-    values[j] = value;
+// Rows or columns from a rectangle's first one on, each kept once and given
+// back in order: a few words of bits, which cost less than sorting a list of
+// them for every band.
+class Offsets {
+ public:
+  static constexpr int kMost = 127;
+
+  void Add(int offset) {
+    words_[static_cast<std::size_t>(offset) / 64] |= std::uint64_t{1}
+                                                     << (static_cast<unsigned>(offset) % 64);
   }
+
+  template <class Visit>
+  void ForEach(Visit visit) const {
+    for (std::size_t w = 0; w < words_.size(); ++w) {
+      for (std::uint64_t bits = words_[w]; bits != 0; bits &= bits - 1) {
+        visit(static_cast<int>(64 * w) + std::countr_zero(bits));
+      }
+    }
+  }
+
+ private:
+  std::array<std::uint64_t, 2> words_{};
+};
+
+// Every rectangle a pass works on lies on a screen, far inside what the
+// offsets hold; anything larger is a fault.
+void RequireOffsetsHold(int extent) {
+  if (extent < 0 || extent > Offsets::kMost) RunError(ErrorCode::SubscriptOutOfRange);
 }
 
 [[nodiscard]] bool HasStrips(const WindowShape& shape) { return shape.shadow.below.height > 0; }
@@ -22,12 +47,13 @@ void SortFew(std::span<int> values) {
 std::size_t BandRowsOf(const WindowShape& target, std::span<const WindowShape> above,
                        std::span<int, kMaxBandRows> rows) {
   const Rect& area = target.covered;
-  std::size_t count = 0;
+  RequireOffsetsHold(area.height);
+  Offsets starts;
+  starts.Add(0);
+  starts.Add(area.height);
   const auto band = [&](int row) {
-    if (row > area.row && row < area.row + area.height) rows[count++] = row;
+    if (row > area.row && row < area.row + area.height) starts.Add(row - area.row);
   };
-  rows[count++] = area.row;
-  rows[count++] = area.row + area.height;
   const auto bandsOf = [&](const WindowShape& other) {
     band(other.covered.row);
     band(other.covered.row + other.covered.height);
@@ -39,7 +65,8 @@ std::size_t BandRowsOf(const WindowShape& target, std::span<const WindowShape> a
   };
   bandsOf(target);
   for (const WindowShape& other : above) bandsOf(other);
-  SortFew(rows.first(count));
+  std::size_t count = 0;
+  starts.ForEach([&](int offset) { rows[count++] = area.row + offset; });
   return count;
 }
 
@@ -57,13 +84,13 @@ std::size_t StretchesOf(const WindowShape& target, std::span<const WindowShape> 
   };
   std::array<Reach, kMaxWindows> reaching;
   std::size_t reachCount = 0;
-  std::array<int, kMaxStretches> cuts;
-  std::size_t cutCount = 0;
+  RequireOffsetsHold(area.width);
+  Offsets cuts;
+  cuts.Add(0);
+  cuts.Add(area.width);
   const auto cut = [&](int col) {
-    if (col > first && col < end) cuts[cutCount++] = col;
+    if (col > first && col < end) cuts.Add(col - first);
   };
-  cuts[cutCount++] = first;
-  cuts[cutCount++] = end;
   const Columns shade = ShadeOn(target.shadow, row);
   const bool onFace = HoldsRow(face, row);
   cut(shade.first);
@@ -83,12 +110,11 @@ std::size_t StretchesOf(const WindowShape& target, std::span<const WindowShape> 
     cut(reach.faceFirst);
     cut(reach.faceEnd);
   }
-  SortFew(std::span(cuts).first(cutCount));
   std::size_t count = 0;
-  for (std::size_t c = 0; c + 1 < cutCount; ++c) {
-    const int a = cuts[c];
-    const int b = cuts[c + 1];
-    if (a == b) continue;
+  int a = first;
+  cuts.ForEach([&](int offset) {
+    const int b = first + offset;
+    if (b == a) return;
     const Reach* lowest = nullptr;
     for (std::size_t k = 0; k < reachCount && lowest == nullptr; ++k) {
       if (a >= reaching[k].coveredFirst && a < reaching[k].coveredEnd) lowest = &reaching[k];
@@ -103,11 +129,13 @@ std::size_t StretchesOf(const WindowShape& target, std::span<const WindowShape> 
       Stretch& before = stretches[count - 1];
       if (before.owner == owner && before.ownerFace == ownerFace && before.here == here) {
         before.end = b;
-        continue;
+        a = b;
+        return;
       }
     }
     stretches[count++] = Stretch{a, b, owner, ownerFace, here};
-  }
+    a = b;
+  });
   return count;
 }
 

@@ -38,10 +38,11 @@ struct Stretch {
   bool operator==(const Stretch&) const = default;
 };
 
-// The rows at which bands of the target's covered rectangle begin, in order,
-// its first row first and the row below its last one last; a row can come
-// twice, for a band of no rows. `above` are the windows above the target
-// that reach its rectangle, bottom first. Gives how many rows it wrote.
+// The rows at which bands of the target's covered rectangle begin, in order
+// and each once, its first row first and the row below its last one last.
+// `above` are the windows above the target that reach its rectangle, bottom
+// first. Gives how many rows it wrote. Both take a rectangle that lies on a
+// screen (at most 127 rows or columns) and stop with code 9 on a larger one.
 std::size_t BandRowsOf(const WindowShape& target, std::span<const WindowShape> above,
                        std::span<int, kMaxBandRows> rows);
 

@@ -94,7 +94,6 @@ void OwnerPass(Session& session, const PassSide& was, LaterSide& becomes, std::i
   for (std::size_t n = 0; n + 1 < bandCount; ++n) {
     const int bandTop = bands[n];
     const int bandEnd = bands[n + 1];
-    if (bandTop == bandEnd) continue;
     const int last = bandEnd - 1;
     const std::size_t stretchCount = StretchesOf(shape, reaching, bandTop, stretches);
     for (std::size_t at = 0; at < stretchCount; ++at) {

@@ -32,20 +32,23 @@ struct WindowRow {
   bool operator==(const WindowRow&) const = default;
 };
 
+// The arrays hold the levels from lowest to top (offsetAfter one more), which
+// MakePlan writes before anything reads them; the rest is left unset, since a
+// change of the upper windows would pay for zeroing all thirty.
 struct Plan {
   std::int16_t lowest = 1;
   std::int16_t top = 0;
   // By level before the change.
-  CheckedArray<WindowRow, 0, kMaxWindows> before;
-  CheckedArray<Rect, 0, kMaxWindows> coveredBefore;
-  LevelArray offsetBefore;
+  CheckedArray<WindowRow, 0, kMaxWindows> before{LeftUnset{}};
+  CheckedArray<Rect, 0, kMaxWindows> coveredBefore{LeftUnset{}};
+  LevelArray offsetBefore{LeftUnset{}};
   // Where each window's face lies in liftedFaces while the windows are off
   // the screen.
-  CheckedArray<std::size_t, 0, kMaxWindows> liftedAt;
+  CheckedArray<std::size_t, 0, kMaxWindows> liftedAt{LeftUnset{}};
   // By level after the change, and the save offset of the level above.
-  CheckedArray<WindowRow, 0, kMaxWindows> after;
-  CheckedArray<Rect, 0, kMaxWindows> coveredAfter;
-  CheckedArray<std::int16_t, 0, kMaxWindows + 1> offsetAfter;
+  CheckedArray<WindowRow, 0, kMaxWindows> after{LeftUnset{}};
+  CheckedArray<Rect, 0, kMaxWindows> coveredAfter{LeftUnset{}};
+  CheckedArray<std::int16_t, 0, kMaxWindows + 1> offsetAfter{LeftUnset{}};
   // The window, by its level before, whose face must be whole: it will be
   // drawn at another place, or kept while hidden.
   std::int16_t wholeFace = 0;

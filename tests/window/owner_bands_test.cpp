@@ -40,8 +40,7 @@ void ExpectBandsMatchCells(const WindowShape& target, const std::vector<WindowSh
   EXPECT_EQ(rows[rowCount - 1], area.row + area.height);
   std::array<Stretch, kMaxStretches> stretches{};
   for (std::size_t n = 0; n + 1 < rowCount; ++n) {
-    ASSERT_LE(rows[n], rows[n + 1]);
-    if (rows[n] == rows[n + 1]) continue;
+    ASSERT_LT(rows[n], rows[n + 1]);
     const std::size_t count = StretchesOf(target, above, rows[n], stretches);
     ASSERT_GE(count, 1u);
     EXPECT_EQ(stretches[0].first, area.col);

@@ -19,12 +19,19 @@ struct CheckedIndex {
   constexpr CheckedIndex(int v, Place place = Place::Here()) : value(v), at(place) {}  // NOLINT
 };
 
-// Elements First..Last inclusive, zero at compile time.
+// What an array is made with when every element is written before it is
+// read: nothing, so that a large one costs nothing to make.
+struct LeftUnset {};
+
+// Elements First..Last inclusive, zero at compile time unless made LeftUnset.
 template <class T, int First, int Last>
 class CheckedArray {
  public:
   static constexpr int kFirst = First;
   static constexpr int kLast = Last;
+
+  constexpr CheckedArray() : elements_{} {}
+  explicit CheckedArray(LeftUnset /*unset*/) {}
 
   [[nodiscard]] constexpr T& operator[](CheckedIndex index) { return elements_[Slot(index)]; }
   [[nodiscard]] constexpr const T& operator[](CheckedIndex index) const {
@@ -54,7 +61,7 @@ class CheckedArray {
     return static_cast<std::size_t>(value - First);
   }
 
-  std::array<T, static_cast<std::size_t>(Last - First + 1)> elements_{};
+  std::array<T, static_cast<std::size_t>(Last - First + 1)> elements_;
 };
 
 }  // namespace popwin
