@@ -16,6 +16,7 @@
 #include "popwin/screen/text.hpp"
 #include "screen/video.hpp"
 #include "term/pacer.hpp"
+#include "term/signals.hpp"
 
 namespace popwin::bench {
 
@@ -123,12 +124,42 @@ void BM_UnpacedPutText(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * kCells);
 }
 
+// The live display's sleep to a frame's time, a colour frame on from the
+// last, in turn with no signal held (cpu_ns) and with the front-end's held as
+// the live terminal holds them (held_cpu_ns): what letting them in while it
+// sleeps costs in processor time, beside the wake itself. The two take turns
+// so that both see the same load.
+void BM_PacedSleep(benchmark::State& state) {
+  const term::WallClock wall = term::MonotonicClock();
+  const auto frame =
+      std::chrono::nanoseconds(static_cast<std::int64_t>(1e9 / emu::FrameRate(emu::kColorTiming)));
+  std::chrono::nanoseconds due = wall.now(wall.context);
+  std::clock_t plain = 0;
+  std::clock_t held = 0;
+  const auto sleepOnce = [&](std::clock_t& spent) {
+    due += frame;
+    const std::clock_t start = std::clock();
+    wall.sleepUntil(wall.context, due);
+    spent += std::clock() - start;
+  };
+  for (auto _ : state) {
+    sleepOnce(plain);
+    term::HoldSignals();
+    sleepOnce(held);
+    term::ReleaseSignals();
+  }
+  const double runs = static_cast<double>(state.iterations());
+  state.counters["cpu_ns"] = static_cast<double>(plain) * 1e9 / CLOCKS_PER_SEC / runs;
+  state.counters["held_cpu_ns"] = static_cast<double>(held) * 1e9 / CLOCKS_PER_SEC / runs;
+}
+
 BENCHMARK(BM_PacedPutText)
     ->Arg(emu::kMode80Color)
     ->Arg(emu::kMode80Mono)
     ->Iterations(kPacedIterations)
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PacedSleep)->Iterations(30)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_UnpacedPutText)->Arg(0)->Arg(1);
 BENCHMARK(BM_CellWritesWithWaits);
 BENCHMARK(BM_CellWritesNoWait);
