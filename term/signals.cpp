@@ -24,6 +24,12 @@ sigset_t previousMask;
 struct sigaction previousPipeAction {};
 // The mask while waiting: the one the program had, so held signals come in.
 sigset_t waitMask;
+// Until HoldSignals, and after ReleaseSignals, a wait keeps the mask the
+// program has: nothing is held back to let in, and a signal the program
+// blocks for itself stays blocked.
+bool signalsHeld = false;
+
+[[nodiscard]] const sigset_t* WaitMask() { return signalsHeld ? &waitMask : nullptr; }
 
 void NoteSignal(int signal) {
   if (signal == SIGWINCH) {
@@ -116,6 +122,7 @@ void HoldSignals() {
   sigprocmask(SIG_BLOCK, &heldSignals, &previousMask);
   waitMask = previousMask;
   for (const int signal : kHeldSignals) sigdelset(&waitMask, signal);
+  signalsHeld = true;
 
   struct sigaction action {};
   action.sa_handler = NoteSignal;
@@ -135,6 +142,7 @@ void ReleaseSignals() {
   // The mask first: a signal still pending reaches our handler, not a default
   // action that would end the program before it has finished.
   sigprocmask(SIG_SETMASK, &previousMask, nullptr);
+  signalsHeld = false;
   for (std::size_t i = 0; i < kHeldSignals.size(); ++i) {
     sigaction(kHeldSignals[i], &previousActions[i], nullptr);
   }
@@ -180,7 +188,7 @@ void SleepLettingSignalsIn(const timespec& until) {
     if (left.tv_sec < 0 || (left.tv_sec == 0 && left.tv_nsec == 0)) return;
     // The wait's mask lets the held signals in while it lasts, as the wait
     // for input does; one that comes ends it early with EINTR.
-    if (ppoll(nullptr, 0, &left, &waitMask) == 0 || stopSignal != 0) return;
+    if (ppoll(nullptr, 0, &left, WaitMask()) == 0 || stopSignal != 0) return;
   }
 }
 
@@ -188,7 +196,7 @@ bool WaitForInputOrSignal(int fd) {
   pollfd input{fd, POLLIN, 0};
   // Signals are let in only inside ppoll, atomically: one that arrives after
   // the flags were read still ends this wait.
-  const int ready = ppoll(&input, fd < 0 ? 0 : 1, nullptr, &waitMask);
+  const int ready = ppoll(&input, fd < 0 ? 0 : 1, nullptr, WaitMask());
   TakePendingSignals();
   // A terminal that hung up stays "ready" for ever; what it still holds is
   // typing for a screen no one sees any more.
@@ -197,7 +205,7 @@ bool WaitForInputOrSignal(int fd) {
 
 bool WaitForOutputRoomOrSignal(int fd) {
   pollfd output{fd, POLLOUT, 0};
-  const int ready = ppoll(&output, 1, nullptr, &waitMask);
+  const int ready = ppoll(&output, 1, nullptr, WaitMask());
   TakePendingSignals();
   return ready <= 0 || (output.revents & (POLLHUP | POLLERR | POLLNVAL)) == 0;
 }
