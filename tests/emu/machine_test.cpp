@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "tests/support/fixture.hpp"
@@ -170,6 +173,35 @@ TEST_F(MachineTest, CellOperationsReachOnlyWholeCellsOnTheScreen) {
   }
 }
 
+// A text is spread to its cells in blocks whose last one overlaps the one
+// before, by length: each length must give its own characters, in order, in
+// the attribute, and leave the cells after it and the text's count alone.
+TEST_F(MachineTest, WriteTextGivesEachCellItsCharacterAtEveryLength) {
+  std::string text;
+  for (int k = 0; k < 2000; ++k) text += static_cast<char>(k * 7 % 251 + 1);
+  std::vector<std::size_t> lengths = {80, 2000};
+  for (std::size_t n = 1; n <= 40; ++n) lengths.push_back(n);
+  for (const int start : {0, 162, 3990}) {
+    const auto offset = static_cast<std::uint16_t>(start);
+    for (const std::size_t length : lengths) {
+      SCOPED_TRACE(::testing::Message() << "offset " << offset << ", " << length << " cells");
+      machine_.FillCells(emu::kColorSegment, 0, 2000, 0x0720);
+      const std::size_t room = (4000u - offset) / 2;
+      const std::size_t landed = std::min(length, room);
+      const std::string_view chars = std::string_view(text).substr(0, length);
+      EXPECT_EQ(machine_.CellsOnScreen(emu::kColorSegment, offset, length), landed);
+      EXPECT_EQ(machine_.WriteText(emu::kColorSegment, offset, chars, 0x1E), landed);
+      for (std::size_t k = 0; k < room; ++k) {
+        const auto at = static_cast<std::uint16_t>(offset + 2 * k);
+        const std::uint16_t expected =
+            k < landed ? emu::Word(0x1E, static_cast<std::uint8_t>(text[k])) : 0x0720;
+        ASSERT_EQ(machine_.ReadCell(emu::kColorSegment, at), expected) << "cell " << k;
+      }
+      ASSERT_TRUE(machine_.GuardsIntact());
+    }
+  }
+}
+
 // A scoped source, observer or key source puts back what it found, also
 // when its scope is left by an exception.
 TEST_F(MachineTest, ScopedInstallsPutBackWhatTheyFound) {
@@ -190,6 +222,41 @@ TEST_F(MachineTest, ScopedInstallsPutBackWhatTheyFound) {
   EXPECT_FALSE(machine_.PortPaced());
   EXPECT_EQ(machine_.ReadKey().kind, emu::Key::Kind::EndOfInput);
   EXPECT_EQ(machine_.GetBiosObserver(), fixtures);
+}
+
+// The one flag a primitive tests to know it is alone with the machine: up
+// while an observer or a source is installed, and through the source's call
+// even where the source takes itself away, where a call back into the BIOS
+// is still refused.
+TEST_F(MachineTest, WatchedWhileAnythingCanSeeACall) {
+  const emu::ScopedBiosObserver none(machine_, nullptr, nullptr);
+  EXPECT_FALSE(machine_.Watched());
+  {
+    const emu::ScopedBiosObserver bios(
+        machine_, [](void*, const Registers&) {}, nullptr);
+    EXPECT_TRUE(machine_.Watched());
+  }
+  EXPECT_FALSE(machine_.Watched());
+  struct Probe {
+    emu::Machine* machine;
+    bool watchedInside = false;
+    ErrorCode stop = ErrorCode::Overflow;
+  } probe{&machine_};
+  const auto leaving = [](void* context, std::uint16_t) -> std::uint8_t {
+    Probe& inside = *static_cast<Probe*>(context);
+    inside.machine->SetStatusPortSource(nullptr, nullptr);
+    inside.watchedInside = inside.machine->Watched();
+    Registers registers;
+    registers.ax = emu::Word(emu::kBiosGetMode, 0);
+    inside.stop = ExpectRunError([&] { inside.machine->Int10(registers); }).code;
+    return 0;
+  };
+  machine_.SetStatusPortSource(leaving, &probe);
+  EXPECT_TRUE(machine_.Watched());
+  (void)machine_.ReadPort(machine_.StatusPort());
+  EXPECT_TRUE(probe.watchedInside);
+  EXPECT_EQ(probe.stop, ErrorCode::IllegalFunctionCall);
+  EXPECT_FALSE(machine_.Watched());
 }
 
 TEST_F(MachineTest, GuardsCoverThePageANarrowModeDoesNotShow) {
