@@ -154,13 +154,13 @@ void Machine::ScrollUp(const Registers& registers) {
 void Machine::SetBiosObserver(BiosObserver observer, void* context) {
   biosObserver_ = observer;
   biosObserverContext_ = context;
-  Rewatch();
+  Watch(kObserverWatches, observer != nullptr);
 }
 
 void Machine::SetStatusPortSource(StatusPortSource source, void* context) {
   statusSource_ = source;
   statusSourceContext_ = context;
-  Rewatch();
+  Watch(kSourceWatches, source != nullptr);
 }
 
 Key Machine::ReadKey() {

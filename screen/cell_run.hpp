@@ -39,7 +39,9 @@ void ForEachStretchOfRun(const VideoState& video, std::uint16_t start, int count
     stretchAction(0, start, count);
     return;
   }
-  const auto visit = [&](unsigned first, unsigned end) {
+  // Inline at both its calls, so that the run's facts stay in registers
+  // across each wait's reads of the port.
+  const auto visit = [&](unsigned first, unsigned end) __attribute__((always_inline)) {
     if (end > static_cast<unsigned>(count)) end = static_cast<unsigned>(count);
     if (first >= end) return;
     if (unpaced) {

@@ -241,9 +241,9 @@ class Machine {
   // can watch a wait, and a run of waits can be done at once.
   [[nodiscard]] bool PortPaced() const { return statusSource_ != nullptr; }
   // Whether a BIOS observer or a source of the status port is installed, or
-  // the source's call is under way: one flag, kept as they change, so that
+  // the source's call is under way: one byte, kept as they change, so that
   // the usual primitive call tells it is alone with one test.
-  [[nodiscard]] bool Watched() const { return watched_; }
+  [[nodiscard]] bool Watched() const { return watchers_ != 0; }
   // What `waits` retrace waits on the unpaced port do, done at once: the same
   // reads counted and the port left in the same state.
   void UnpacedRetraceWaits(std::uint64_t waits) { unpaced_.Waits(waits); }
@@ -260,8 +260,8 @@ class Machine {
     // primitive from there would write cells under the one in progress.
     // Every primitive and the scroll begin with this call, so it is refused
     // here, in every build: code 5.
-    if (watched_) [[unlikely]] {
-      if (inStatusSource_) {
+    if (watchers_ != 0) [[unlikely]] {
+      if ((watchers_ & kInSource) != 0) {
         static constexpr Place kRefusedAt = Place::Here();
         RefuseCall(kRefusedAt);
       }
@@ -336,14 +336,8 @@ class Machine {
   // the source stops the run by an exception.
   class InSource {
    public:
-    explicit InSource(Machine& machine) : machine_(machine) {
-      machine_.inStatusSource_ = true;
-      machine_.watched_ = true;
-    }
-    ~InSource() {
-      machine_.inStatusSource_ = false;
-      machine_.Rewatch();
-    }
+    explicit InSource(Machine& machine) : machine_(machine) { machine_.Watch(kInSource, true); }
+    ~InSource() { machine_.Watch(kInSource, false); }
     InSource(const InSource&) = delete;
     InSource& operator=(const InSource&) = delete;
 
@@ -351,8 +345,12 @@ class Machine {
     Machine& machine_;
   };
 
-  void Rewatch() {
-    watched_ = biosObserver_ != nullptr || statusSource_ != nullptr || inStatusSource_;
+  // What can see a primitive's calls and waits, a bit each of watchers_.
+  static constexpr std::uint8_t kObserverWatches = 1;
+  static constexpr std::uint8_t kSourceWatches = 2;
+  static constexpr std::uint8_t kInSource = 4;
+  void Watch(std::uint8_t watcher, bool on) {
+    watchers_ = static_cast<std::uint8_t>(on ? watchers_ | watcher : watchers_ & ~watcher);
   }
 
   // The n cells at `into` become the characters at `from` in `attr`. A text
@@ -406,8 +404,7 @@ class Machine {
   std::uint16_t statusPort_ = kColorStatusPort;
   std::size_t screenBytes_ = kMaxScreenBytes;
   bool interruptsEnabled_ = true;
-  bool inStatusSource_ = false;
-  bool watched_ = false;
+  std::uint8_t watchers_ = 0;
   // The reads of the unpaced port count themselves; these are the others,
   // of another port or from the source.
   detail::UnpacedPort unpaced_;

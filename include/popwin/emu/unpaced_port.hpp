@@ -22,7 +22,9 @@ struct UnpacedPort {
   // costs one read more, once.
   void Waits(std::uint64_t waits) {
     if (waits == 0) return;
-    reads_ = ((reads_ + 1) & ~std::uint64_t{1}) + 2 * waits;
+    // Two reads a wait, and the one read more of a port left between the
+    // halves: rounded up to even, which is where the waits leave it.
+    reads_ = (reads_ + 2 * waits + 1) & ~std::uint64_t{1};
   }
   // Every read made of the port, one by one or by a run of waits.
   [[nodiscard]] std::uint64_t Reads() const { return reads_; }
