@@ -97,6 +97,20 @@ std::optional<MouseEvent> MouseReportReader::PressOf(int button, int row, int co
   return std::nullopt;
 }
 
+// What both forms' low two bits name when they are not 3: a press of the
+// first three buttons, or for the wheel's codes one of its two turns.
+std::optional<MouseEvent> MouseReportReader::PressOrTurn(int code, bool wheel, int row, int col) {
+  using Action = MouseEvent::Action;
+  switch (code & 3) {
+    case 0:
+      return wheel ? At(Action::WheelUp, row, col) : PressOf(1, row, col);
+    case 1:
+      return wheel ? At(Action::WheelDown, row, col) : PressOf(2, row, col);
+    default:
+      return PressOf(3, row, col);
+  }
+}
+
 std::optional<MouseEvent> MouseReportReader::SgrEvent(bool press) {
   const int code = values_[0];
   // Column and row count from 1; a 0 is the first as well.
@@ -106,17 +120,8 @@ std::optional<MouseEvent> MouseReportReader::SgrEvent(bool press) {
   if (press) {
     // The low two bits name the button, 64 the wheel; a move while a button
     // is held (32 added) reads as a press of it, which is a move once held.
-    const bool wheel = (code & 64) != 0;
-    switch (code & 3) {
-      case 0:
-        return wheel ? At(Action::WheelUp, row, col) : PressOf(1, row, col);
-      case 1:
-        return wheel ? At(Action::WheelDown, row, col) : PressOf(2, row, col);
-      case 2:
-        return PressOf(3, row, col);
-      default:
-        return At(Action::Move, row, col);
-    }
+    if ((code & 3) == 3) return At(Action::Move, row, col);
+    return PressOrTurn(code, (code & 64) != 0, row, col);
   }
   // A release names its button; the wheel's are counted on from 4 and the
   // extra buttons from 8, none of which is ever held.
@@ -144,16 +149,7 @@ std::optional<MouseEvent> MouseReportReader::X10Event() {
   const bool wheel = (code & 96) == 96;
   const int button = code >= 160 ? code - 152 : code >= 96 ? code - 92 : code & 3;
   if (button > kButtons) return At(Action::Move, row, col);
-  switch (code & 3) {
-    case 0:
-      return wheel ? At(Action::WheelUp, row, col) : PressOf(1, row, col);
-    case 1:
-      return wheel ? At(Action::WheelDown, row, col) : PressOf(2, row, col);
-    case 2:
-      return PressOf(3, row, col);
-    default:
-      break;
-  }
+  if ((code & 3) != 3) return PressOrTurn(code, wheel, row, col);
   // The form's release names no button: every one held is let go, and with
   // none held it is a move.
   if (held_ == 0) return At(Action::Move, row, col);

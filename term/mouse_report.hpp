@@ -76,6 +76,7 @@ class MouseReportReader {
   // A press of button 1 to 3 as the reports' decoding has it: a move when
   // the button is held already.
   std::optional<MouseEvent> PressOf(int button, int row, int col);
+  std::optional<MouseEvent> PressOrTurn(int code, bool wheel, int row, int col);
 
   bool underway_ = false;
   Form form_ = Form::Sgr;
