@@ -83,7 +83,12 @@ TEST(CapabilityTest, ParametersArePutInAsTheTerminalLibraryPutsThem) {
     for (const auto& entry : std::filesystem::recursive_directory_iterator(folder, error)) {
       if (!entry.is_regular_file()) continue;
       const std::string name = entry.path().filename().string();
-      if (setupterm(name.c_str(), nowhere, &status) != OK) continue;
+      if (setupterm(name.c_str(), nowhere, &status) != OK) {
+        // A description it refuses, a hard-copy or generic terminal, is
+        // still left current, and the test's to free.
+        if (cur_term != nullptr) del_curterm(set_curterm(nullptr));
+        continue;
+      }
       for (const char* capability :
            {"cup", "cuf", "cub", "cud", "cuu", "ech", "hpa", "vpa", "setaf", "setab", "setf",
             "setb", "csr", "dch", "ich", "il", "dl"}) {
