@@ -198,12 +198,7 @@ TEST_F(DeskTerminalTest, AClickRaisesAWindowAndDraggingItsTopFrameLineMovesIt) {
   // side.
   ASSERT_EQ(CellAt(ParsePaneCells(session.Capture(true)), 12, 59).glyph, "u");
   Click(13, 40);
-  ASSERT_TRUE(session.WaitFor(
-      [](const std::string& capture) {
-        return CellAt(ParsePaneCells(capture), 12, 59).glyph == "│";
-      },
-      true))
-      << session.Capture();
+  ASSERT_TRUE(WaitForCells(12, 59, "│")) << session.Capture();
 
   // Picked up twelve columns into its top line, Keys goes where the line is
   // let go, and what it covered at its old place comes back.
@@ -234,21 +229,11 @@ TEST_F(DeskTerminalTest, AnOverLongMouseReportIsDroppedAndClicksStillWork) {
   for (int parameter = 1; parameter < 40; ++parameter) forty += ";1";
   session.Type(forty + "M");
   Click(13, 40);
-  ASSERT_TRUE(session.WaitFor(
-      [](const std::string& capture) {
-        return CellAt(ParsePaneCells(capture), 12, 59).glyph == "│";
-      },
-      true))
-      << session.Capture();
+  ASSERT_TRUE(WaitForCells(12, 59, "│")) << session.Capture();
   // Menu raised again by a click inside it at row 16, column 65, as the X10
   // form reports it: each value a byte plus 32.
   session.Type("\x1b[M a0\x1b[M#a0");
-  ASSERT_TRUE(session.WaitFor(
-      [](const std::string& capture) {
-        return CellAt(ParsePaneCells(capture), 12, 59).glyph == "u";
-      },
-      true))
-      << session.Capture();
+  ASSERT_TRUE(WaitForCells(12, 59, "u")) << session.Capture();
   session.Press("C-c");
   ExpectTerminalAsFound(130);
 }
