@@ -1,13 +1,15 @@
 // The text and rectangle primitives on the emulated screen, each beside the
 // plain loop or memcpy over a 16-bit cell array that does the same work: the
-// memory limit the primitive is held against.
+// memory limit the primitive is held against, timed apart and in turn.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <cstdint>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "bench/setup.hpp"
 #include "bench/summary.hpp"
@@ -21,10 +23,11 @@ namespace {
 
 constexpr int kColumns = 80;
 constexpr int kRows = 25;
-constexpr std::size_t kCells = std::size_t{kColumns} * kRows;
+constexpr std::int64_t kCells = std::int64_t{kColumns} * kRows;
 constexpr std::int16_t kAttr = 0x1E;
+constexpr auto kCellAttr = static_cast<std::uint8_t>(kAttr);
 
-using CellArray = std::array<ScreenCell, kCells>;
+using CellArray = std::array<ScreenCell, static_cast<std::size_t>(kCells)>;
 
 std::string TextOf(int length) {
   std::string text;
@@ -40,157 +43,254 @@ void CopyRows(CellArray& to, const CellArray& from) {
   }
 }
 
-void BM_PutText(benchmark::State& state) {
-  FreshMachine fresh;
-  const std::string text = TextOf(static_cast<int>(state.range(0)));
-  const Text view = text;
-  for (auto _ : state) {
-    PutText(1, 1, view, kAttr);
+// Each primitive and its limit as one call on state of its own, so that a
+// benchmark can time either alone or the two in turn. `length` is the
+// text's; the rectangles are always the whole screen.
+class PutTextCall {
+ public:
+  explicit PutTextCall(int length) : text_(TextOf(length)) {}
+  void operator()() {
+    PutText(1, 1, Text(text_), kAttr);
     benchmark::ClobberMemory();
   }
-  state.SetItemsProcessed(state.iterations() * state.range(0));
-}
 
-void BM_PutTextLimit(benchmark::State& state) {
-  CellArray cells{};
-  const std::string text = TextOf(static_cast<int>(state.range(0)));
-  const auto attr = static_cast<std::uint8_t>(kAttr);
-  for (auto _ : state) {
-    benchmark::DoNotOptimize(cells.data());
-    for (std::size_t k = 0; k < text.size(); ++k) {
-      cells[k] = MakeCell(static_cast<std::uint8_t>(text[k]), attr);
+ private:
+  FreshMachine fresh_;
+  std::string text_;
+};
+
+class PutTextLimitCall {
+ public:
+  explicit PutTextLimitCall(int length) : text_(TextOf(length)) {}
+  void operator()() {
+    ScreenCell* cells = cells_.data();
+    const char* text = text_.data();
+    const std::size_t length = text_.size();
+    benchmark::DoNotOptimize(cells);
+    for (std::size_t k = 0; k < length; ++k) {
+      cells[k] = MakeCell(static_cast<std::uint8_t>(text[k]), kCellAttr);
     }
     benchmark::ClobberMemory();
   }
-  state.SetItemsProcessed(state.iterations() * state.range(0));
-}
 
-void BM_FillRect(benchmark::State& state) {
-  FreshMachine fresh;
-  for (auto _ : state) {
+ private:
+  CellArray cells_{};
+  std::string text_;
+};
+
+class FillRectCall {
+ public:
+  explicit FillRectCall(int /*length*/) {}
+  void operator()() {
     FillRect(1, 1, kRows, kColumns, 0xB0, kAttr);
     benchmark::ClobberMemory();
   }
-  state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(kCells));
-}
 
-void BM_FillRectLimit(benchmark::State& state) {
-  CellArray cells{};
-  const ScreenCell cell = MakeCell(0xB0, static_cast<std::uint8_t>(kAttr));
-  for (auto _ : state) {
-    benchmark::DoNotOptimize(cells.data());
+ private:
+  FreshMachine fresh_;
+};
+
+class FillRectLimitCall {
+ public:
+  explicit FillRectLimitCall(int /*length*/) {}
+  void operator()() {
+    benchmark::DoNotOptimize(cells_.data());
     for (int row = 0; row < kRows; ++row) {
-      std::fill_n(cells.begin() + row * kColumns, kColumns, cell);
+      std::fill_n(cells_.begin() + row * kColumns, kColumns, MakeCell(0xB0, kCellAttr));
     }
     benchmark::ClobberMemory();
   }
-  state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(kCells));
-}
 
-void BM_PaintRect(benchmark::State& state) {
-  FreshMachine fresh;
-  for (auto _ : state) {
+ private:
+  CellArray cells_{};
+};
+
+class PaintRectCall {
+ public:
+  explicit PaintRectCall(int /*length*/) {}
+  void operator()() {
     PaintRect(1, 1, kRows, kColumns, 8);
     benchmark::ClobberMemory();
   }
-  state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(kCells));
-}
 
-void BM_PaintRectLimit(benchmark::State& state) {
-  CellArray cells{};
-  for (auto _ : state) {
-    benchmark::DoNotOptimize(cells.data());
+ private:
+  FreshMachine fresh_;
+};
+
+class PaintRectLimitCall {
+ public:
+  explicit PaintRectLimitCall(int /*length*/) {}
+  void operator()() {
+    benchmark::DoNotOptimize(cells_.data());
     for (int row = 0; row < kRows; ++row) {
       for (int col = 0; col < kColumns; ++col) {
-        ScreenCell& cell = cells[static_cast<std::size_t>(row * kColumns + col)];
+        ScreenCell& cell = cells_[static_cast<std::size_t>(row * kColumns + col)];
         cell = MakeCell(CellCode(cell), 8);
       }
     }
     benchmark::ClobberMemory();
   }
-  state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(kCells));
-}
 
-void BM_SaveRect(benchmark::State& state) {
-  FreshMachine fresh;
-  CellArray buffer{};
-  const CellBuffer area(buffer);
-  for (auto _ : state) {
-    SaveRect(1, 1, kRows, kColumns, area);
+ private:
+  CellArray cells_{};
+};
+
+class SaveRectCall {
+ public:
+  explicit SaveRectCall(int /*length*/) {}
+  void operator()() {
+    SaveRect(1, 1, kRows, kColumns, CellBuffer(buffer_));
     benchmark::ClobberMemory();
   }
-  state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(kCells));
-}
 
-void BM_SaveRectLimit(benchmark::State& state) {
-  CellArray cells{};
-  CellArray buffer{};
-  for (auto _ : state) {
-    benchmark::DoNotOptimize(cells.data());
-    CopyRows(buffer, cells);
+ private:
+  FreshMachine fresh_;
+  CellArray buffer_{};
+};
+
+class SaveRectLimitCall {
+ public:
+  explicit SaveRectLimitCall(int /*length*/) {}
+  void operator()() {
+    benchmark::DoNotOptimize(cells_.data());
+    CopyRows(buffer_, cells_);
     benchmark::ClobberMemory();
   }
-  state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(kCells));
-}
 
-void BM_RestoreRect(benchmark::State& state) {
-  FreshMachine fresh;
-  CellArray buffer{};
-  buffer.fill(MakeCell('x', 0x4F));
-  const std::span<const ScreenCell> area(buffer);
-  for (auto _ : state) {
-    RestoreRect(1, 1, kRows, kColumns, area);
+ private:
+  CellArray cells_{};
+  CellArray buffer_{};
+};
+
+class RestoreRectCall {
+ public:
+  explicit RestoreRectCall(int /*length*/) { buffer_.fill(MakeCell('x', 0x4F)); }
+  void operator()() {
+    RestoreRect(1, 1, kRows, kColumns, std::span<const ScreenCell>(buffer_));
     benchmark::ClobberMemory();
   }
-  state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(kCells));
-}
 
-void BM_RestoreRectLimit(benchmark::State& state) {
-  CellArray cells{};
-  CellArray buffer{};
-  buffer.fill(MakeCell('x', 0x4F));
-  for (auto _ : state) {
-    benchmark::DoNotOptimize(buffer.data());
-    CopyRows(cells, buffer);
+ private:
+  FreshMachine fresh_;
+  CellArray buffer_{};
+};
+
+class RestoreRectLimitCall {
+ public:
+  explicit RestoreRectLimitCall(int /*length*/) { buffer_.fill(MakeCell('x', 0x4F)); }
+  void operator()() {
+    benchmark::DoNotOptimize(buffer_.data());
+    CopyRows(cells_, buffer_);
     benchmark::ClobberMemory();
   }
-  state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(kCells));
+
+ private:
+  CellArray cells_{};
+  CellArray buffer_{};
+};
+
+// `calls` calls in a row, out of line so that a primitive alone and in turn
+// with its limit run the very same loop.
+template <class Call>
+[[gnu::noinline]] void Run(Call& call, int calls) {
+  for (int k = 0; k < calls; ++k) call();
 }
 
-BENCHMARK(BM_PutText)->Arg(80)->Arg(2000);
-BENCHMARK(BM_PutTextLimit)->Arg(80)->Arg(2000);
-BENCHMARK(BM_FillRect);
-BENCHMARK(BM_FillRectLimit);
-BENCHMARK(BM_PaintRect);
-BENCHMARK(BM_PaintRectLimit);
-BENCHMARK(BM_SaveRect);
-BENCHMARK(BM_SaveRectLimit);
-BENCHMARK(BM_RestoreRect);
-BENCHMARK(BM_RestoreRectLimit);
+// The primitive or its limit alone, `calls` calls a batch of iterations.
+template <class Call>
+void Alone(benchmark::State& state, int length, std::int64_t cells, int calls) {
+  Call call(length);
+  while (state.KeepRunningBatch(calls)) Run(call, calls);
+  state.SetItemsProcessed(state.iterations() * cells);
+}
+
+using Clock = std::chrono::steady_clock;
+
+template <class Call>
+double NanosecondsPerCall(Call& call, int calls) {
+  const Clock::time_point start = Clock::now();
+  Run(call, calls);
+  return std::chrono::duration<double, std::nano>(Clock::now() - start).count() / calls;
+}
+
+double Median(std::vector<double>& values) {
+  if (values.empty()) return 0;
+  const auto middle = values.begin() + static_cast<std::ptrdiff_t>(values.size() / 2);
+  std::nth_element(values.begin(), middle, values.end());
+  return *middle;
+}
+
+// The primitive and its limit in turn, a block of `calls` calls each, the
+// order swapped every pair. This machine's speed changes over a run (it has
+// a mode in which everything takes about twice as long), so two benchmarks
+// a second apart can be timed at different speeds; two blocks a few
+// microseconds apart are timed at the same one. vs_limit is the median of
+// the pairs' ratios; figure_ns and limit_ns the medians of each side.
+template <class Figure, class Limit>
+void AgainstLimit(benchmark::State& state, int length, int calls) {
+  Figure figure(length);
+  Limit limit(length);
+  std::vector<double> figureTimes;
+  std::vector<double> limitTimes;
+  std::vector<double> ratios;
+  bool limitFirst = false;
+  for (auto _ : state) {
+    double figureTime = 0;
+    double limitTime = 0;
+    if (limitFirst) {
+      limitTime = NanosecondsPerCall(limit, calls);
+      figureTime = NanosecondsPerCall(figure, calls);
+    } else {
+      figureTime = NanosecondsPerCall(figure, calls);
+      limitTime = NanosecondsPerCall(limit, calls);
+    }
+    limitFirst = !limitFirst;
+    state.SetIterationTime((figureTime + limitTime) * calls * 1e-9);
+    figureTimes.push_back(figureTime);
+    limitTimes.push_back(limitTime);
+    ratios.push_back(figureTime / limitTime);
+  }
+  state.counters["vs_limit"] = Median(ratios);
+  state.counters["figure_ns"] = Median(figureTimes);
+  state.counters["limit_ns"] = Median(limitTimes);
+}
+
+// The primitive alone, its limit alone, and the two in turn, each named
+// after the primitive with `suffix`: "/80" gives BM_PutText/80,
+// BM_PutTextLimit/80 and BM_PutTextAgainstLimit/80. `calls` makes a block
+// of some microseconds.
+template <class Figure, class Limit>
+void AddPrimitive(const std::string& primitive, const std::string& suffix, int length,
+                  std::int64_t cells, double goal, int calls) {
+  const std::string figure = "BM_" + primitive + suffix;
+  const std::string limit = "BM_" + primitive + "Limit" + suffix;
+  const std::string inTurn = "BM_" + primitive + "AgainstLimit" + suffix;
+  benchmark::RegisterBenchmark(
+      figure.c_str(), [=](benchmark::State& state) { Alone<Figure>(state, length, cells, calls); });
+  benchmark::RegisterBenchmark(
+      limit.c_str(), [=](benchmark::State& state) { Alone<Limit>(state, length, cells, calls); });
+  benchmark::RegisterBenchmark(inTurn.c_str(), [=](benchmark::State& state) {
+    AgainstLimit<Figure, Limit>(state, length, calls);
+  })->UseManualTime();
+  const std::string label = primitive + suffix + " vs memory";
+  AddGoal(Goal{label, Measure{figure, ""}, Measure{limit, ""}, 0, goal, "ns"});
+  AddGoal(Goal{label + ", in turn", Measure{inTurn + "/manual_time", "vs_limit"}, Measure{}, 1,
+               goal, "x"});
+}
 
 // Close to the memory limit, with the BIOS query, the retrace wait on the
 // unpaced port and every check in place: a rectangle of whole rows within
 // 1.5 times it, a text within twice (its fixed cost is most of 80 cells').
-void AddPrimitiveGoals() {
-  struct Primitive {
-    const char* name;
-    double goal;
-  };
-  for (const auto& [name, goal] :
-       {Primitive{"BM_PutText/80", 2}, Primitive{"BM_PutText/2000", 2},
-        Primitive{"BM_FillRect", 1.5}, Primitive{"BM_PaintRect", 1.5},
-        Primitive{"BM_SaveRect", 1.5}, Primitive{"BM_RestoreRect", 1.5}}) {
-    const std::string figure = name;
-    const std::size_t slash = figure.find('/');
-    const std::string limit = slash == std::string::npos
-                                  ? figure + "Limit"
-                                  : figure.substr(0, slash) + "Limit" + figure.substr(slash);
-    AddGoal(Goal{figure.substr(3) + " vs memory", Measure{figure, ""}, Measure{limit, ""}, 0, goal,
-                 "ns"});
-  }
+void AddPrimitives() {
+  AddPrimitive<PutTextCall, PutTextLimitCall>("PutText", "/80", 80, 80, 2, 256);
+  AddPrimitive<PutTextCall, PutTextLimitCall>("PutText", "/2000", 2000, 2000, 2, 16);
+  AddPrimitive<FillRectCall, FillRectLimitCall>("FillRect", "", 0, kCells, 1.5, 8);
+  AddPrimitive<PaintRectCall, PaintRectLimitCall>("PaintRect", "", 0, kCells, 1.5, 8);
+  AddPrimitive<SaveRectCall, SaveRectLimitCall>("SaveRect", "", 0, kCells, 1.5, 8);
+  AddPrimitive<RestoreRectCall, RestoreRectLimitCall>("RestoreRect", "", 0, kCells, 1.5, 8);
 }
 
-[[maybe_unused]] const bool kGoalsAdded = (AddPrimitiveGoals(), true);
+[[maybe_unused]] const bool kAdded = (AddPrimitives(), true);
 
 }  // namespace
 
