@@ -4,6 +4,7 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <iostream>
 #include <stdexcept>
@@ -74,12 +75,15 @@ RedirectedTerminal::~RedirectedTerminal() {
 }
 
 void RedirectedTerminal::Feed(int keys) {
-  const std::string bytes(static_cast<std::size_t>(keys), 'x');
-  std::size_t written = 0;
-  while (written < bytes.size()) {
-    const ssize_t n = write(keyWriter_, bytes.data() + written, bytes.size() - written);
+  // The keys come from one block made at the first feed, in a benchmark's
+  // set-up: a feed while it is timed would otherwise count among the
+  // allocations of the front-end it measures.
+  static const std::string block(4096, 'x');
+  auto left = static_cast<std::size_t>(keys);
+  while (left > 0) {
+    const ssize_t n = write(keyWriter_, block.data(), std::min(left, block.size()));
     Require(n > 0, "write to the key pipe");
-    written += static_cast<std::size_t>(n);
+    left -= static_cast<std::size_t>(n);
   }
 }
 
