@@ -29,11 +29,20 @@ constexpr auto kCellAttr = static_cast<std::uint8_t>(kAttr);
 
 using CellArray = std::array<ScreenCell, static_cast<std::size_t>(kCells)>;
 
-std::string TextOf(int length) {
-  std::string text;
-  for (int k = 0; k < length; ++k) text += static_cast<char>('A' + k % 26);
-  return text;
-}
+// A text of `length` letters on a line of its own: where a text lies
+// against the cache lines changes how fast a loop reads it, so the text and
+// its limit each read one that starts a line.
+class LineText {
+ public:
+  explicit LineText(int length) : length_(static_cast<std::size_t>(length)) {
+    for (std::size_t k = 0; k < length_; ++k) letters_[k] = static_cast<char>('A' + k % 26);
+  }
+  [[nodiscard]] Text View() const { return Text(letters_.data(), length_); }
+
+ private:
+  alignas(64) std::array<char, kCells> letters_{};
+  std::size_t length_;
+};
 
 // The limit of saving and restoring: a memcpy a rectangle row.
 void CopyRows(CellArray& to, const CellArray& from) {
@@ -45,27 +54,28 @@ void CopyRows(CellArray& to, const CellArray& from) {
 
 // Each primitive and its limit as one call on state of its own, so that a
 // benchmark can time either alone or the two in turn. `length` is the
-// text's; the rectangles are always the whole screen.
+// text's; the rectangles are always the whole screen. The limits' cells
+// start a cache line, as the texts do.
 class PutTextCall {
  public:
-  explicit PutTextCall(int length) : text_(TextOf(length)) {}
+  explicit PutTextCall(int length) : text_(length) {}
   void operator()() {
-    PutText(1, 1, Text(text_), kAttr);
+    PutText(1, 1, text_.View(), kAttr);
     benchmark::ClobberMemory();
   }
 
  private:
   FreshMachine fresh_;
-  std::string text_;
+  LineText text_;
 };
 
 class PutTextLimitCall {
  public:
-  explicit PutTextLimitCall(int length) : text_(TextOf(length)) {}
+  explicit PutTextLimitCall(int length) : text_(length) {}
   void operator()() {
     ScreenCell* cells = cells_.data();
-    const char* text = text_.data();
-    const std::size_t length = text_.size();
+    const char* text = text_.View().data();
+    const std::size_t length = text_.View().size();
     benchmark::DoNotOptimize(cells);
     for (std::size_t k = 0; k < length; ++k) {
       cells[k] = MakeCell(static_cast<std::uint8_t>(text[k]), kCellAttr);
@@ -74,8 +84,8 @@ class PutTextLimitCall {
   }
 
  private:
-  CellArray cells_{};
-  std::string text_;
+  alignas(64) CellArray cells_{};
+  LineText text_;
 };
 
 class FillRectCall {
@@ -102,7 +112,7 @@ class FillRectLimitCall {
   }
 
  private:
-  CellArray cells_{};
+  alignas(64) CellArray cells_{};
 };
 
 class PaintRectCall {
@@ -132,7 +142,7 @@ class PaintRectLimitCall {
   }
 
  private:
-  CellArray cells_{};
+  alignas(64) CellArray cells_{};
 };
 
 class SaveRectCall {
@@ -145,7 +155,7 @@ class SaveRectCall {
 
  private:
   FreshMachine fresh_;
-  CellArray buffer_{};
+  alignas(64) CellArray buffer_{};
 };
 
 class SaveRectLimitCall {
@@ -158,8 +168,8 @@ class SaveRectLimitCall {
   }
 
  private:
-  CellArray cells_{};
-  CellArray buffer_{};
+  alignas(64) CellArray cells_{};
+  alignas(64) CellArray buffer_{};
 };
 
 class RestoreRectCall {
@@ -172,7 +182,7 @@ class RestoreRectCall {
 
  private:
   FreshMachine fresh_;
-  CellArray buffer_{};
+  alignas(64) CellArray buffer_{};
 };
 
 class RestoreRectLimitCall {
@@ -185,8 +195,8 @@ class RestoreRectLimitCall {
   }
 
  private:
-  CellArray cells_{};
-  CellArray buffer_{};
+  alignas(64) CellArray cells_{};
+  alignas(64) CellArray buffer_{};
 };
 
 // `calls` calls in a row, out of line so that a primitive alone and in turn
