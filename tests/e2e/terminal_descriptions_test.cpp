@@ -167,8 +167,12 @@ TEST_F(TerminalDescriptionsTest, Vt100AndVt102ShowWhatXtermShows) {
     session.Type("hello world");
     ASSERT_TRUE(session.WaitForRow(23, "hello world")) << session.Capture();
     session.Press("Enter");
-    // The next cycle has blanked the echo: the line is in every window.
+    // The next cycle has blanked the echo: the line is in every window. The
+    // frames come at the adapter's pace, so the cursor reaches the input row
+    // a frame or so after the row is blank; the screen is whole once it has.
     ASSERT_TRUE(session.WaitForRow(23, "")) << session.Capture();
+    ASSERT_TRUE(PollUntil([&] { return session.Format("#{cursor_y} #{cursor_x}") == "22 0"; }))
+        << session.Format("#{cursor_y} #{cursor_x}");
     std::string screen;
     for (const PaneRow& row : ParsePaneCells(session.Capture(true))) {
       std::string line;
