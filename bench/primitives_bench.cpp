@@ -158,20 +158,6 @@ class SaveRectCall {
   alignas(64) CellArray buffer_{};
 };
 
-class SaveRectLimitCall {
- public:
-  explicit SaveRectLimitCall(int /*length*/) {}
-  void operator()() {
-    benchmark::DoNotOptimize(cells_.data());
-    CopyRows(buffer_, cells_);
-    benchmark::ClobberMemory();
-  }
-
- private:
-  alignas(64) CellArray cells_{};
-  alignas(64) CellArray buffer_{};
-};
-
 class RestoreRectCall {
  public:
   explicit RestoreRectCall(int /*length*/) { buffer_.fill(MakeCell('x', 0x4F)); }
@@ -185,12 +171,19 @@ class RestoreRectCall {
   alignas(64) CellArray buffer_{};
 };
 
-class RestoreRectLimitCall {
+// The limits of saving, from the cells into a buffer, and of restoring, from
+// a filled buffer onto the cells.
+template <bool kRestore>
+class CopyRowsLimitCall {
  public:
-  explicit RestoreRectLimitCall(int /*length*/) { buffer_.fill(MakeCell('x', 0x4F)); }
+  explicit CopyRowsLimitCall(int /*length*/) {
+    if constexpr (kRestore) buffer_.fill(MakeCell('x', 0x4F));
+  }
   void operator()() {
-    benchmark::DoNotOptimize(buffer_.data());
-    CopyRows(cells_, buffer_);
+    CellArray& from = kRestore ? buffer_ : cells_;
+    CellArray& to = kRestore ? cells_ : buffer_;
+    benchmark::DoNotOptimize(from.data());
+    CopyRows(to, from);
     benchmark::ClobberMemory();
   }
 
@@ -198,6 +191,9 @@ class RestoreRectLimitCall {
   alignas(64) CellArray cells_{};
   alignas(64) CellArray buffer_{};
 };
+
+using SaveRectLimitCall = CopyRowsLimitCall<false>;
+using RestoreRectLimitCall = CopyRowsLimitCall<true>;
 
 // `calls` calls in a row, out of line so that a primitive alone and in turn
 // with its limit run the very same loop.
