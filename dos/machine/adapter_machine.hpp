@@ -80,10 +80,7 @@ class AdapterMachine {
   // operations below write or read that many.
   [[nodiscard]] std::size_t CellsOnScreen(std::uint16_t segment, std::uint16_t offset,
                                           std::size_t count) const {
-    const std::size_t bytes = ScreenBytes();
-    if (segment != Segment() || std::size_t{offset} + 2 > bytes) return 0;
-    const std::size_t room = (bytes - offset) / 2;
-    return count < room ? count : room;
+    return segment == Segment() ? emu::CellsWithin(ScreenBytes(), offset, count) : 0;
   }
 
   // Video memory by segment and offset. As on the emulated machine, only

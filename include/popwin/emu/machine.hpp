@@ -95,10 +95,7 @@ class Machine {
   // operations below write or read that many.
   [[nodiscard]] std::size_t CellsOnScreen(std::uint16_t segment, std::uint16_t offset,
                                           std::size_t count) const {
-    const std::size_t bytes = screenBytes_;
-    if (segment != segment_ || std::size_t{offset} + 2 > bytes) return 0;
-    const std::size_t room = (bytes - offset) / 2;
-    return count < room ? count : room;
+    return segment == segment_ ? CellsWithin(screenBytes_, offset, count) : 0;
   }
 
   // The cell operations of the seam. A cell word holds the character in its

@@ -25,4 +25,14 @@ inline constexpr int kScreenRows = 25;
 inline constexpr int kMaxColumns = 80;
 inline constexpr std::size_t kMaxScreenBytes = std::size_t{kScreenRows} * kMaxColumns * 2;
 
+// How many of the `count` cells from byte `offset` lie whole on a screen of
+// `screenBytes` bytes, up to its end: what every machine's run of cells
+// reaches on its adapter's segment.
+[[nodiscard]] constexpr std::size_t CellsWithin(std::size_t screenBytes, std::uint16_t offset,
+                                                std::size_t count) {
+  if (std::size_t{offset} + 2 > screenBytes) return 0;
+  const std::size_t room = (screenBytes - offset) / 2;
+  return count < room ? count : room;
+}
+
 }  // namespace popwin::emu
