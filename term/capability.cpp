@@ -289,7 +289,6 @@ bool DecimalCapability::Compile(std::string_view capability) {
   for (std::size_t at = 0; at < capability.size(); ++at) {
     const char c = capability[at];
     const std::string_view rest = capability.substr(at + 1);
-    char literal = c;
     if (c == '$' && rest.starts_with('<')) return false;
     if (c == '%') {
       if (rest.starts_with('%')) {
@@ -313,7 +312,7 @@ bool DecimalCapability::Compile(std::string_view capability) {
       }
     }
     if (length == text_.size()) return false;
-    text_[length++] = literal;
+    text_[length++] = c;
   }
   // Without a parameter named the library pushes them all, as the older
   // descriptions meant: left to it.
